@@ -1,0 +1,9 @@
+// Builds a feasible solution from the candidate list ordered by relative
+// benefit: alpha 0 is greedy, larger alpha draws from a longer restricted list.
+#pragma once
+
+#include <vector>
+
+void construct_solution(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                        const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                        int& fo, int& inviabilidade, double alpha);

@@ -1,0 +1,120 @@
+#include "core/io.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+
+namespace {
+
+enum class sink { stream, capture, silent };
+
+struct console_state {
+    sink kind = sink::stream;
+    std::FILE* stream = stdout;
+    std::string* capture = nullptr;
+    bool failed = false;
+    std::FILE* input = stdin;
+};
+
+thread_local console_state console;
+
+// A write error is only seen for certain once the buffer reaches the device,
+// so it is checked at every flush; from then on output is dropped.
+void report_output_failure() {
+    console.failed = true;
+    std::fputs("mochila: erro ao escrever na saida padrao\n", stderr);
+    throw run_exit{1};
+}
+
+}  // namespace
+
+void end_run(int status) {
+    if (!console.failed) {
+        out_flush();
+    }
+    throw run_exit{status};
+}
+
+void out_printf(const char* format, ...) {
+    if (console.failed) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    switch (console.kind) {
+        case sink::stream:
+            std::vfprintf(console.stream, format, args);
+            break;
+        case sink::capture: {
+            va_list copy;
+            va_copy(copy, args);
+            int size = std::vsnprintf(nullptr, 0, format, copy);
+            va_end(copy);
+            if (size > 0) {
+                std::size_t old = console.capture->size();
+                console.capture->resize(old + static_cast<std::size_t>(size) + 1);
+                std::vsnprintf(&(*console.capture)[old], static_cast<std::size_t>(size) + 1,
+                               format, args);
+                console.capture->resize(old + static_cast<std::size_t>(size));
+            }
+            break;
+        }
+        case sink::silent:
+            break;
+    }
+    va_end(args);
+}
+
+void out_flush() {
+    if (console.failed || console.kind != sink::stream) {
+        return;
+    }
+    if (std::fflush(console.stream) != 0 || std::ferror(console.stream)) {
+        report_output_failure();
+    }
+}
+
+void set_output_stream(std::FILE* stream) {
+    console.kind = sink::stream;
+    console.stream = stream;
+    console.capture = nullptr;
+    console.failed = false;
+    // Fully buffered when nobody watches; a terminal sees each line at once.
+    if (!isatty(fileno(stream))) {
+        std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+    }
+}
+
+void set_output_capture(std::string* buffer) {
+    console.kind = sink::capture;
+    console.capture = buffer;
+    console.failed = false;
+}
+
+void set_output_silent() {
+    console.kind = sink::silent;
+    console.capture = nullptr;
+    console.failed = false;
+}
+
+bool output_failed() { return console.failed; }
+
+void set_input_stream(std::FILE* stream) { console.input = stream; }
+
+int in_getc() {
+    if (console.input == nullptr) {
+        return EOF;
+    }
+    return std::getc(console.input);
+}
+
+void in_ungetc(int c) {
+    if (console.input != nullptr && c != EOF) {
+        std::ungetc(c, console.input);
+    }
+}
+
+void pause_key() {
+    out_flush();
+    in_getc();
+}

@@ -1,0 +1,22 @@
+// The only source of randomness: one Mersenne Twister per thread, seeded at
+// start-up, so that the same replies give the same run on every machine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr std::uint32_t default_seed = 1000;
+
+void seed_generator(std::uint32_t seed);
+
+// One engine output each: a long draw (0 .. 2^31-1) and a short draw (0 .. 32767).
+long long_draw();
+int short_draw();
+
+// 0 when k is 0, without drawing; otherwise long_draw() % k.
+int random_index(int k);
+// a when a == b, without drawing; otherwise one of 10000 evenly spaced values in [a, b).
+double random_real(double a, double b);
+void random_solution(std::vector<int>& s, int n);
+// n swaps of two distinct random positions; needs n >= 2.
+void shuffle(std::vector<int>& v, int n);

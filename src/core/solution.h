@@ -1,0 +1,31 @@
+// A solution is a 0/1 vector over the items, scored by its benefit minus a
+// penalty on the weight over the capacity; infeasible vectors are allowed.
+#pragma once
+
+#include <vector>
+
+// "Nothing recorded yet" for a best objective or move, and "not evaluated yet,
+// run the loop once".
+constexpr int nothing_recorded = -2147483647;
+constexpr int force_one_pass = 2147483647;
+
+int total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights);
+int excess(int peso, int capacity);
+int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
+              int inviabilidade, int penalty);
+
+void flip(std::vector<int>& s, int i);
+// Change of peso by a flip that leaves the item with value bit.
+int weight_change(int w, int bit);
+
+// Change of fo by flipping item j, computed after the flip from the weight
+// before it; constant time.
+int flip_delta(const std::vector<int>& s, int j, const std::vector<int>& benefits,
+               const std::vector<int>& weights, int capacity, int penalty, int peso);
+// The same for two distinct items i and j, both already flipped.
+int pair_flip_delta(const std::vector<int>& s, int i, int j, const std::vector<int>& benefits,
+                    const std::vector<int>& weights, int capacity, int penalty, int peso);
+
+void print_solution(const std::vector<int>& s, int n);
+// The five-line closing report of the descents, VND, VNS and the genetic algorithm.
+void print_result_block(const char* title, int fo, int peso, int capacity);

@@ -1,0 +1,51 @@
+#include "core/vectors.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "core/io.h"
+
+namespace {
+
+template <typename T>
+std::vector<T> allocate(int k) {
+    try {
+        return std::vector<T>(static_cast<std::size_t>(k < 0 ? 0 : k), T{});
+    } catch (const std::bad_alloc&) {
+        out_printf("Falta memoria para alocar o vetor de ponteiros");
+        end_run(1);
+    } catch (const std::length_error&) {
+        out_printf("Falta memoria para alocar o vetor de ponteiros");
+        end_run(1);
+    }
+}
+
+}  // namespace
+
+std::vector<int> alloc_vector(int k) { return allocate<int>(k); }
+
+std::vector<double> alloc_real_vector(int k) { return allocate<double>(k); }
+
+void free_vector(std::vector<int>& v) { std::vector<int>().swap(v); }
+
+void free_vector(std::vector<double>& v) { std::vector<double>().swap(v); }
+
+void copy_vector(const std::vector<int>& src, std::vector<int>& dst, int n) {
+    for (int i = 0; i < n; i++) {
+        dst[i] = src[i];
+    }
+}
+
+void zero_vector(std::vector<int>& v, int n) {
+    for (int i = 0; i < n; i++) {
+        v[i] = 0;
+    }
+}
+
+int sum_vector(const std::vector<int>& v, int n) {
+    int sum = 0;
+    for (int i = 0; i < n; i++) {
+        sum += v[i];
+    }
+    return sum;
+}

@@ -1,0 +1,9 @@
+// Random single flips that never lower the objective: plateau moves are taken
+// too, but only strict improvements restart the count.
+#pragma once
+
+#include <vector>
+
+void random_non_ascent(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                       const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                       int& fo, int iter_max);

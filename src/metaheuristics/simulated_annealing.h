@@ -1,0 +1,14 @@
+// Simulated annealing on single flips, after a search for a starting
+// temperature at which 90% of random flips are accepted.
+#pragma once
+
+#include <vector>
+
+double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                           const std::vector<int>& weights, int capacity, int penalty, int peso,
+                           int fo, int sa_max);
+
+void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                         const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                         int& fo, int& inviabilidade, double cooling, double t0, double t_final,
+                         int sa_max);

@@ -1,0 +1,11 @@
+// Variable neighbourhood search: shake a copy by one or two flips, improve it
+// with the VND, move when it is better; stops on the clock between full cycles.
+#pragma once
+
+#include <vector>
+
+// max_cycles < 0 leaves only the time limit; otherwise the search also stops
+// after that many full cycles, which makes a run reproducible.
+void vns(int n, std::vector<int>& s, const std::vector<int>& benefits,
+         const std::vector<int>& weights, int capacity, int penalty, int& peso, int& fo,
+         double time_limit, long max_cycles = -1);

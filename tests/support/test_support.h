@@ -1,0 +1,62 @@
+// Shared helpers for the tests: capturing the console, scripted input, small
+// instances, and running the real binary in a scratch directory.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Sends the console to a string and reads replies from a script for the life
+// of the object; restores standard output/input afterwards.
+class console_capture {
+public:
+    explicit console_capture(const std::string& input = "");
+    ~console_capture();
+    console_capture(const console_capture&) = delete;
+    console_capture& operator=(const console_capture&) = delete;
+    const std::string& output() const { return output_; }
+    void clear() { output_.clear(); }
+    // What is left of the scripted input.
+    std::string remaining_input();
+
+private:
+    std::string output_;
+    std::string input_;
+    std::FILE* in_ = nullptr;
+};
+
+// A fresh directory under the system's temporary folder, removed with its
+// contents on destruction.
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& contents) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // The two instance files, one integer per line.
+    void write_instance(const std::vector<int>& weights, const std::vector<int>& benefits) const;
+
+private:
+    std::string path_;
+};
+
+struct program_result {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or -1 when killed by a signal
+};
+
+// Runs the mochila binary in dir with the given standard input.
+program_result run_mochila(const scratch_dir& dir, const std::string& input,
+                           const std::string& stdout_path = "");
+
+// Integers joined one per line, with a final line end.
+std::string lines_of(const std::vector<int>& values);
+
+// Reads a whole file; empty when it cannot be read.
+std::string read_text_file(const std::string& path);
