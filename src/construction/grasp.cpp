@@ -1,4 +1,32 @@
 #include "construction/grasp.h"
 
-void grasp(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&, int, int, int&,
-           int&, int&, std::vector<int>&, int&) {}
+#include "construction/construct_solution.h"
+#include "core/io.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+constexpr int grasp_iterations = 2;
+constexpr double grasp_alpha = 0.5;
+}  // namespace
+
+void grasp(int n, std::vector<int>& s, const std::vector<int>& benefits,
+           const std::vector<int>& weights, int capacity, int penalty, int& peso, int& fo,
+           int& inviabilidade, std::vector<int>& grasp_best, int& grasp_best_fo) {
+    for (int iter = 0; iter < grasp_iterations; iter++) {
+        construct_solution(n, s, benefits, weights, capacity, penalty, peso, fo, inviabilidade,
+                           grasp_alpha);
+        // Strictly better only: on a tie the earlier solution stays the best.
+        if (fo > grasp_best_fo) {
+            grasp_best_fo = fo;
+            copy_vector(s, grasp_best, n);
+        }
+    }
+    // The best of this and every earlier use becomes the current solution.
+    peso = total_weight(grasp_best, n, weights);
+    inviabilidade = excess(peso, capacity);
+    copy_vector(grasp_best, s, n);
+    fo = grasp_best_fo;
+    out_printf("funcao objetivo saindo do GRASP = %3d \n", grasp_best_fo);
+    out_printf("peso dos objetos = %2d inviabilidade = %d \n", peso, inviabilidade);
+}

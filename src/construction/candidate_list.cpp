@@ -1,0 +1,61 @@
+#include "construction/candidate_list.h"
+
+#include <limits>
+#include <new>
+
+#include "core/io.h"
+
+double relative_benefit(int benefit, int weight) {
+    if (weight == 0) {
+        return benefit > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return static_cast<double>(benefit) / static_cast<double>(weight);
+}
+
+void lc_insert_sorted(const candidate& node, candidate_list& LC) {
+    auto it = LC.begin();
+    // Written as "not greater" so that an unordered comparison also stops the walk.
+    while (it != LC.end() && it->beneficio_relativo > node.beneficio_relativo) {
+        ++it;
+    }
+    try {
+        LC.insert(it, node);
+    } catch (const std::bad_alloc&) {
+        out_printf("Faltando memoria ...\n");
+        end_run(1);
+    }
+}
+
+int lc_count(const candidate_list& LC) {
+    int count = 0;
+    for (auto it = LC.begin(); it != LC.end(); ++it) {
+        count++;
+    }
+    return count;
+}
+
+candidate_list::iterator lc_at(int pos, candidate_list& LC) {
+    auto it = LC.begin();
+    for (int k = 0; k < pos && it != LC.end(); k++) {
+        ++it;
+    }
+    if (pos < 0 || it == LC.end()) {
+        out_printf("Registro nao encontrado.\n");
+        return LC.end();
+    }
+    return it;
+}
+
+void lc_remove(candidate_list::iterator node, candidate_list& LC) {
+    LC.erase(node);
+}
+
+void lc_print(const candidate_list& LC) {
+    int pos = 0;
+    for (const candidate& c : LC) {
+        out_printf("LC[%2d]   objeto = %2d  beneficio_relativo = %2f \n", pos, c.item,
+                   c.beneficio_relativo);
+        pos++;
+    }
+    out_printf("\n");
+}
