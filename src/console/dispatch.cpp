@@ -79,11 +79,11 @@ bool descent(instance& inst, run_state& state, const method_parameters& params) 
         return true;
     }
     if (d == 1) {
-        descent_1_optimal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity,
-                          inst.penalty, state.peso, state.fo, params.descent_sample_fraction);
+        descent_1_optimal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty,
+                          state.peso, state.fo, params.descent_sample_fraction);
     } else {
-        descent_2_optimal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity,
-                          inst.penalty, state.peso, state.fo);
+        descent_2_optimal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty,
+                          state.peso, state.fo);
     }
     return true;
 }
@@ -124,14 +124,13 @@ bool dispatch_choice(int choice, instance& inst, run_state& state,
         case 6:
             if (has_solution(state, guard::seven_dashes)) {
                 double t0 = initial_temperature(n, s, b, w, cap, pen, state.peso, state.fo, n);
-                simulated_annealing(n, s, b, w, cap, pen, state.peso, state.fo,
-                                    state.inviabilidade, params.sa_cooling, t0, params.sa_t_final,
-                                    n);
+                simulated_annealing(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade,
+                                    params.sa_cooling, t0, params.sa_t_final, n);
             }
             return true;
         case 7:
-            grasp(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade,
-                  state.grasp_best, state.grasp_best_fo);
+            grasp(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade, state.grasp_best,
+                  state.grasp_best_fo);
             return true;
         case 8:
             genetic_algorithm(n, s, b, w, cap, pen, state.peso, state.fo, params.ga_population,

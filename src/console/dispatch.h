@@ -24,8 +24,7 @@ struct method_parameters {
 
 // Acts on one main-menu choice. Returns false when the run is to end (choice 0,
 // or input ended inside a sub-menu).
-bool dispatch_choice(int choice, instance& inst, run_state& state,
-                     const method_parameters& params);
+bool dispatch_choice(int choice, instance& inst, run_state& state, const method_parameters& params);
 
 // Shows the main menu and dispatches until choice 0 or the end of input.
 void menu_loop(instance& inst, run_state& state, const method_parameters& params);

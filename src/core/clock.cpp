@@ -7,4 +7,6 @@ long long clock_now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
-double elapsed_seconds(long long start, long long now) { return (now - start) * 0.001; }
+double elapsed_seconds(long long start, long long now) {
+    return (now - start) * 0.001;
+}

@@ -125,8 +125,8 @@ void reset_run_state(const instance& inst, run_state& state) {
     state.inviabilidade = 0;
 }
 
-void start_up(instance& inst, run_state& state, const char* weights_path,
-              const char* benefits_path, int n, int capacity) {
+void start_up(instance& inst, run_state& state, const char* weights_path, const char* benefits_path,
+              int n, int capacity) {
     seed_generator(default_seed);
     inst.n = n;
     inst.capacity = capacity;

@@ -53,8 +53,8 @@ void out_printf(const char* format, ...) {
             if (size > 0) {
                 std::size_t old = console.capture->size();
                 console.capture->resize(old + static_cast<std::size_t>(size) + 1);
-                std::vsnprintf(&(*console.capture)[old], static_cast<std::size_t>(size) + 1,
-                               format, args);
+                std::vsnprintf(&(*console.capture)[old], static_cast<std::size_t>(size) + 1, format,
+                               args);
                 console.capture->resize(old + static_cast<std::size_t>(size));
             }
             break;
@@ -97,9 +97,13 @@ void set_output_silent() {
     console.failed = false;
 }
 
-bool output_failed() { return console.failed; }
+bool output_failed() {
+    return console.failed;
+}
 
-void set_input_stream(std::FILE* stream) { console.input = stream; }
+void set_input_stream(std::FILE* stream) {
+    console.input = stream;
+}
 
 int in_getc() {
     if (console.input == nullptr) {

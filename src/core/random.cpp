@@ -7,11 +7,17 @@ namespace {
 thread_local std::mt19937 engine(default_seed);
 }
 
-void seed_generator(std::uint32_t seed) { engine.seed(seed); }
+void seed_generator(std::uint32_t seed) {
+    engine.seed(seed);
+}
 
-long long_draw() { return static_cast<long>(engine() >> 1); }
+long long_draw() {
+    return static_cast<long>(engine() >> 1);
+}
 
-int short_draw() { return static_cast<int>(engine() >> 17); }
+int short_draw() {
+    return static_cast<int>(engine() >> 17);
+}
 
 int random_index(int k) {
     if (k == 0) {

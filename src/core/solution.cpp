@@ -12,10 +12,12 @@ int total_weight(const std::vector<int>& s, int n, const std::vector<int>& weigh
     return peso;
 }
 
-int excess(int peso, int capacity) { return peso > capacity ? peso - capacity : 0; }
+int excess(int peso, int capacity) {
+    return peso > capacity ? peso - capacity : 0;
+}
 
-int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
-              int inviabilidade, int penalty) {
+int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits, int inviabilidade,
+              int penalty) {
     int benefit = 0;
     for (int i = 0; i < n; i++) {
         if (s[i]) {
@@ -25,9 +27,13 @@ int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits
     return benefit - inviabilidade * penalty;
 }
 
-void flip(std::vector<int>& s, int i) { s[i] = s[i] ? 0 : 1; }
+void flip(std::vector<int>& s, int i) {
+    s[i] = s[i] ? 0 : 1;
+}
 
-int weight_change(int w, int bit) { return bit ? w : -w; }
+int weight_change(int w, int bit) {
+    return bit ? w : -w;
+}
 
 namespace {
 int signed_benefit(const std::vector<int>& s, int j, const std::vector<int>& benefits) {

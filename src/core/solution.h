@@ -11,8 +11,8 @@ constexpr int force_one_pass = 2147483647;
 
 int total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights);
 int excess(int peso, int capacity);
-int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
-              int inviabilidade, int penalty);
+int objective(const std::vector<int>& s, int n, const std::vector<int>& benefits, int inviabilidade,
+              int penalty);
 
 void flip(std::vector<int>& s, int i);
 // Change of peso by a flip that leaves the item with value bit.

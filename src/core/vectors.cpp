@@ -22,13 +22,21 @@ std::vector<T> allocate(int k) {
 
 }  // namespace
 
-std::vector<int> alloc_vector(int k) { return allocate<int>(k); }
+std::vector<int> alloc_vector(int k) {
+    return allocate<int>(k);
+}
 
-std::vector<double> alloc_real_vector(int k) { return allocate<double>(k); }
+std::vector<double> alloc_real_vector(int k) {
+    return allocate<double>(k);
+}
 
-void free_vector(std::vector<int>& v) { std::vector<int>().swap(v); }
+void free_vector(std::vector<int>& v) {
+    std::vector<int>().swap(v);
+}
 
-void free_vector(std::vector<double>& v) { std::vector<double>().swap(v); }
+void free_vector(std::vector<double>& v) {
+    std::vector<double>().swap(v);
+}
 
 void copy_vector(const std::vector<int>& src, std::vector<int>& dst, int n) {
     for (int i = 0; i < n; i++) {

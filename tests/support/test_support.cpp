@@ -58,7 +58,9 @@ void scratch_dir::write(const std::string& name, const std::string& contents) co
     out << contents;
 }
 
-std::string scratch_dir::read(const std::string& name) const { return read_text_file(file(name)); }
+std::string scratch_dir::read(const std::string& name) const {
+    return read_text_file(file(name));
+}
 
 bool scratch_dir::exists(const std::string& name) const {
     return std::filesystem::exists(file(name));
@@ -76,6 +78,10 @@ std::string lines_of(const std::vector<int>& values) {
         text += std::to_string(v) + "\n";
     }
     return text;
+}
+
+int mkdir_for_test(const std::string& path) {
+    return mkdir(path.c_str(), 0755);
 }
 
 std::string read_text_file(const std::string& path) {

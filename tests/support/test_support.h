@@ -9,7 +9,7 @@
 // Sends the console to a string and reads replies from a script for the life
 // of the object; restores standard output/input afterwards.
 class console_capture {
-public:
+  public:
     explicit console_capture(const std::string& input = "");
     ~console_capture();
     console_capture(const console_capture&) = delete;
@@ -19,7 +19,7 @@ public:
     // What is left of the scripted input.
     std::string remaining_input();
 
-private:
+  private:
     std::string output_;
     std::string input_;
     std::FILE* in_ = nullptr;
@@ -28,7 +28,7 @@ private:
 // A fresh directory under the system's temporary folder, removed with its
 // contents on destruction.
 class scratch_dir {
-public:
+  public:
     scratch_dir();
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
@@ -41,7 +41,7 @@ public:
     // The two instance files, one integer per line.
     void write_instance(const std::vector<int>& weights, const std::vector<int>& benefits) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -57,6 +57,9 @@ program_result run_mochila(const scratch_dir& dir, const std::string& input,
 
 // Integers joined one per line, with a final line end.
 std::string lines_of(const std::vector<int>& values);
+
+// Makes a directory; 0 on success.
+int mkdir_for_test(const std::string& path);
 
 // Reads a whole file; empty when it cannot be read.
 std::string read_text_file(const std::string& path);

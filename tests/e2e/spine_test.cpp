@@ -1,0 +1,189 @@
+// The real binary in a scratch directory: menus, guards, the random start,
+// replies of every kind, and the instance failures.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/test_support.h"
+
+namespace {
+
+const std::string main_menu =
+    "\n************************************************* \n"
+    "         1. Gere solucao inicial \n"
+    "         2. Metodo da Descida \n"
+    "         3. Metodo Randomico de Descida \n"
+    "         4. Metodo Randomico Nao Ascendente \n"
+    "         5. Busca Tabu \n"
+    "         6. Simulated Annealing \n"
+    "         7. GRASP \n"
+    "         8. Algoritmos Geneticos \n"
+    "         9. VND \n"
+    "        10. VNS \n"
+    "         0. Sair \n"
+    "         Escolha: ";
+
+const std::string initial_menu =
+    "\nGERACAO DA SOLUCAO INICIAL: \n"
+    "                  1. Gulosa \n"
+    "                  2. Parcialmente gulosa (GRASP) \n"
+    "                  3. Aleatoria \n"
+    "                  escolha: ";
+
+const std::string descent_menu =
+    "\nMETODO DA DESCIDA: \n"
+    "                  1. Metodo da Descida 1 Optimal \n"
+    "                  2. Metodo da Descida 2 Optimal \n"
+    "                  escolha: ";
+
+const std::string guard_6 = "\n ----- Gere uma solucao inicial ------\n";
+const std::string guard_7 = "\n ----- Gere uma solucao inicial -------\n";
+
+std::string times(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; i++) {
+        all += text;
+    }
+    return all;
+}
+
+// 50 items whose weights and benefits are easy to recompute.
+std::vector<int> ramp(int first, int step) {
+    std::vector<int> v(50);
+    for (int i = 0; i < 50; i++) {
+        v[i] = first + (i * step) % 17;
+    }
+    return v;
+}
+
+class Session : public testing::Test {
+  protected:
+    void SetUp() override { dir.write_instance(ramp(1, 3), ramp(2, 5)); }
+    scratch_dir dir;
+};
+
+TEST_F(Session, ChoiceZeroEndsAtOnceWithStatusZero) {
+    program_result r = run_mochila(dir, "0\n");
+    EXPECT_EQ(r.out, main_menu);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Session, EndOfInputAtAMenuPrintsALineEndAndEndsWithStatusZero) {
+    EXPECT_EQ(run_mochila(dir, "").out, main_menu + "\n");
+    program_result at_sub_menu = run_mochila(dir, "1\n");
+    EXPECT_EQ(at_sub_menu.out, main_menu + initial_menu + "\n");
+    EXPECT_EQ(at_sub_menu.status, 0);
+}
+
+TEST_F(Session, RepliesOutOfRangeOrNotNumbersRedrawTheMenu) {
+    program_result r = run_mochila(dir, "11\n-1\nabc 5\n99999999999\n+\n0\n");
+    EXPECT_EQ(r.out, times(main_menu, 6));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Session, SubMenusRedrawUntilInRange) {
+    program_result r = run_mochila(dir, "1\n0\n4\nx\n");
+    EXPECT_EQ(r.out, main_menu + times(initial_menu, 4) + "\n");
+}
+
+struct guard_case {
+    const char* name;
+    std::string input;
+    std::string between;  // what comes between the two main menus
+};
+
+const guard_case guard_cases[] = {
+    {"descent_shows_its_menu_first", "2\n1\n0\n", descent_menu + guard_6},
+    {"descent_2", "2\n2\n0\n", descent_menu + guard_6},
+    {"random_descent", "3\n0\n", guard_6},
+    {"random_non_ascent", "4\n0\n", guard_6},
+    {"tabu_search", "5\n0\n", guard_7},
+    {"simulated_annealing", "6\n0\n", guard_7},
+    {"vnd", "9\n0\n", guard_6},
+    {"vns", "10\n0\n", guard_6},
+    // The pause takes one character, whatever it is.
+    {"pause_takes_any_character", "3x0\n", guard_6},
+};
+
+class Guard : public testing::TestWithParam<guard_case> {};
+
+TEST_P(Guard, WithoutASolutionPrintsItsMessageAndThePauseTakesTheLineEnd) {
+    scratch_dir dir;
+    dir.write_instance(ramp(1, 3), ramp(2, 5));
+    program_result r = run_mochila(dir, GetParam().input);
+    EXPECT_EQ(r.out, main_menu + GetParam().between + main_menu);
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Guard, testing::ValuesIn(guard_cases),
+                         [](const testing::TestParamInfo<guard_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+std::string random_start_report(int peso, int over, int fo) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Solucao aleatoria:\npeso dos objetos = %2d inviabilidade = %d \n"
+                  "funcao objetivo = %3d \n",
+                  peso, over, fo);
+    return text;
+}
+
+TEST_F(Session, RandomInitialSolutionReportsWeightThenObjective) {
+    // The start draws one bit per item from the engine seeded with 1000.
+    std::vector<int> weights = ramp(1, 3);
+    std::vector<int> benefits = ramp(2, 5);
+    std::mt19937 engine(1000);
+    int peso = 0;
+    int benefit = 0;
+    int penalty = 0;
+    for (int i = 0; i < 50; i++) {
+        penalty += weights[i];
+        if ((engine() >> 1) % 2) {
+            peso += weights[i];
+            benefit += benefits[i];
+        }
+    }
+    int over = peso > 100 ? peso - 100 : 0;
+    int fo = benefit - over * penalty;
+
+    program_result r = run_mochila(dir, "1\n3\n0\n");
+    EXPECT_EQ(r.out, main_menu + initial_menu + random_start_report(peso, over, fo) + main_menu);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(InstanceFiles, MissingWeightsFileIsReportedFirst) {
+    scratch_dir dir;
+    program_result r = run_mochila(dir, "x");
+    EXPECT_EQ(r.out, "O Arquivo peso50.txt nao pode ser aberto.\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(InstanceFiles, MissingBenefitsFileAlone) {
+    scratch_dir dir;
+    dir.write("peso50.txt", "1 2 3\n");
+    program_result r = run_mochila(dir, "");
+    EXPECT_EQ(r.out, "O Arquivo beneficio50.txt nao pode ser aberto.\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(InstanceFiles, InvalidValueIsRejectedBeforeTheMenu) {
+    scratch_dir dir;
+    dir.write("peso50.txt", "1 2 -3\n");
+    dir.write("beneficio50.txt", "1 2 3\n");
+    program_result r = run_mochila(dir, "\n");
+    EXPECT_EQ(r.out, "O Arquivo peso50.txt contem valor invalido.\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(InstanceFiles, ShippedExampleInstanceLoads) {
+    scratch_dir dir;
+    dir.write("peso50.txt", read_text_file(MOCHILA_DATA_DIR "/peso50.txt"));
+    dir.write("beneficio50.txt", read_text_file(MOCHILA_DATA_DIR "/beneficio50.txt"));
+    program_result r = run_mochila(dir, "0\n");
+    EXPECT_EQ(r.out, main_menu);
+    EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
