@@ -1,4 +1,56 @@
 #include "local_search/descent_1_optimal.h"
 
-void descent_1_optimal(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&,
-                       int, int, int&, int&, double) {}
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+// How many positions of the permutation each pass examines. A fraction above 1
+// would read past the permutation, so the sample never exceeds n; a fraction
+// that is not positive (or not a number) samples nothing.
+int sample_size_for(int n, double sample_fraction) {
+    double size = n * sample_fraction;
+    if (!(size > 0)) {
+        return 0;
+    }
+    if (size >= n) {
+        return n;
+    }
+    return static_cast<int>(size);
+}
+}  // namespace
+
+void descent_1_optimal(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                       const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                       int& fo, double sample_fraction) {
+    int sample_size = sample_size_for(n, sample_fraction);
+    int best_delta = force_one_pass;
+    int best_j = 0;
+    std::vector<int> order = alloc_vector(n);
+    for (int i = 0; i < n; i++) {
+        order[i] = i;
+    }
+    while (best_delta > 0) {
+        best_delta = nothing_recorded;
+        // The permutation is never reset, so each pass samples a fresh subset.
+        shuffle(order, n);
+        for (int k = 0; k < sample_size; k++) {
+            int j = order[k];
+            flip(s, j);
+            int delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+            if (delta > best_delta) {
+                best_delta = delta;
+                best_j = j;
+            }
+            flip(s, j);
+        }
+        if (best_delta > 0) {
+            fo += best_delta;
+            flip(s, best_j);
+            peso += weight_change(weights[best_j], s[best_j]);
+        }
+    }
+    print_result_block("Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n", fo, peso,
+                       capacity);
+    free_vector(order);
+}

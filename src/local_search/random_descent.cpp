@@ -1,4 +1,30 @@
 #include "local_search/random_descent.h"
 
-void random_descent(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&, int,
-                    int, int&, int&, int) {}
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+
+void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                    const std::vector<int>& weights, int capacity, int penalty, int& peso, int& fo,
+                    int iter_max) {
+    int iter = 0;
+    int delta = force_one_pass;
+    while (delta > 0 || iter <= iter_max) {
+        int j = random_index(n);
+        flip(s, j);
+        delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+        flip(s, j);
+        // No line end: the next sample's line, or the report, starts one.
+        out_printf("\niter = %d | delta = %d", iter, delta);
+        if (delta > 0) {
+            fo += delta;
+            flip(s, j);
+            peso += weight_change(weights[j], s[j]);
+            iter = 0;
+        } else {
+            iter++;
+        }
+    }
+    print_result_block("Melhor solucao encontrada pelo Metodo da Randomico de descida:\n", fo, peso,
+                       capacity);
+}

@@ -1,4 +1,33 @@
 #include "local_search/random_non_ascent.h"
 
-void random_non_ascent(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&,
-                       int, int, int&, int&, int) {}
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+
+void random_non_ascent(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                       const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                       int& fo, int iter_max) {
+    int iter = 0;
+    while (iter <= iter_max) {
+        int j = random_index(n);
+        flip(s, j);
+        int delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+        flip(s, j);
+        // No line end: the next sample's line, or the report, starts one.
+        out_printf("\niter = %d | delta = %d", iter, delta);
+        if (delta >= 0) {
+            fo += delta;
+            flip(s, j);
+            peso += weight_change(weights[j], s[j]);
+        }
+        // A plateau move is taken but is no progress, so only a strict gain
+        // restarts the count; otherwise the walk could wander a plateau forever.
+        if (delta > 0) {
+            iter = 0;
+        } else {
+            iter++;
+        }
+    }
+    print_result_block("Melhor solucao encontrada pelo Metodo Randomico Nao Ascendente:\n", fo,
+                       peso, capacity);
+}

@@ -1,0 +1,248 @@
+// The two descents and the VND: where they stop, what they print, how they
+// break ties and what they draw.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "local_search/descent_1_optimal.h"
+#include "local_search/descent_2_optimal.h"
+#include "local_search/local_search_fixture.h"
+#include "local_search/vnd.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string d1_title = "Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n";
+const std::string d2_title = "Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n";
+const std::string vnd_title = "Melhor solucao encontrada pelo VND:\n";
+
+using method_fn = std::function<void(const tiny_problem&, evaluated&)>;
+
+method_fn descent_1(double fraction) {
+    return [fraction](const tiny_problem& p, evaluated& e) {
+        descent_1_optimal(p.n(), e.s, p.benefits, p.weights, p.capacity, p.penalty(), e.peso, e.fo,
+                          fraction);
+    };
+}
+
+void descent_2(const tiny_problem& p, evaluated& e) {
+    descent_2_optimal(p.n(), e.s, p.benefits, p.weights, p.capacity, p.penalty(), e.peso, e.fo);
+}
+
+void run_vnd(const tiny_problem& p, evaluated& e) {
+    vnd(p.n(), e.s, p.benefits, p.weights, p.capacity, p.penalty(), e.peso, e.fo);
+}
+
+enum class neighbourhood { single_flip, pair_flip };
+
+struct descent_case {
+    const char* name;
+    method_fn run;
+    // The neighbourhood the method must leave without an improving move.
+    std::vector<neighbourhood> optimal_for;
+    std::string last_title;
+};
+
+const descent_case descent_cases[] = {
+    {"descent_1_full_sample", descent_1(1.0), {neighbourhood::single_flip}, d1_title},
+    // A fraction above 1 samples every flip once, never beyond the permutation.
+    {"descent_1_oversized_fraction", descent_1(1.7), {neighbourhood::single_flip}, d1_title},
+    {"descent_2", descent_2, {neighbourhood::pair_flip}, d2_title},
+    {"vnd", run_vnd, {neighbourhood::pair_flip}, vnd_title},
+};
+
+class descent_end : public ::testing::TestWithParam<std::tuple<descent_case, tiny_problem>> {};
+
+TEST_P(descent_end, StopsAtLocalOptimumWithExactFigures) {
+    const descent_case& method = std::get<0>(GetParam());
+    const tiny_problem& p = std::get<1>(GetParam());
+    for (unsigned seed = 1; seed <= 25; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        seed_generator(seed);
+        std::vector<int> start(p.n());
+        random_solution(start, p.n());
+        evaluated e = evaluate(p, start);
+        int start_fo = e.fo;
+        console_capture console;
+        method.run(p, e);
+
+        evaluated fresh = evaluate(p, e.s);
+        EXPECT_EQ(e.peso, fresh.peso);
+        EXPECT_EQ(e.fo, fresh.fo);
+        EXPECT_GE(e.fo, start_fo);
+        for (neighbourhood nb : method.optimal_for) {
+            if (nb == neighbourhood::single_flip) {
+                EXPECT_LE(best_single_flip_gain(p, e.s), 0);
+            } else {
+                EXPECT_LE(best_pair_flip_gain(p, e.s), 0);
+            }
+        }
+        std::string report = report_block(method.last_title, e.fo, e.peso, p.capacity);
+        const std::string& out = console.output();
+        ASSERT_GE(out.size(), report.size());
+        EXPECT_EQ(out.substr(out.size() - report.size()), report);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(methods_by_problem, descent_end,
+                         ::testing::Combine(::testing::ValuesIn(descent_cases),
+                                            ::testing::ValuesIn(tiny_problems())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// Methods started where they cannot improve: the solution stays, only reports are printed.
+struct unchanged_case {
+    const char* name;
+    method_fn run;
+    bool from_optimum;  // otherwise from the empty knapsack
+    std::vector<std::string> titles;
+};
+
+const unchanged_case unchanged_cases[] = {
+    {"descent_1_menu_fraction", descent_1(0.8), true, {d1_title}},
+    {"descent_1_full_sample", descent_1(1.0), true, {d1_title}},
+    // No sample at all: one empty pass, whatever the solution.
+    {"descent_1_zero_fraction", descent_1(0.0), false, {d1_title}},
+    {"descent_1_tiny_fraction", descent_1(0.05), false, {d1_title}},
+    {"descent_2", descent_2, true, {d2_title}},
+    // One call of each descent, then the VND's own report.
+    {"vnd", run_vnd, true, {d1_title, d2_title, vnd_title}},
+};
+
+class left_alone : public ::testing::TestWithParam<unchanged_case> {};
+
+TEST_P(left_alone, OnlyReports) {
+    const unchanged_case& c = GetParam();
+    for (const tiny_problem& p : tiny_problems()) {
+        SCOPED_TRACE(p.name);
+        evaluated start =
+            c.from_optimum ? brute_force_optimum(p) : evaluate(p, std::vector<int>(p.n()));
+        evaluated e = start;
+        seed_generator(1000);
+        console_capture console;
+        c.run(p, e);
+        EXPECT_EQ(e.s, start.s);
+        EXPECT_EQ(e.fo, start.fo);
+        EXPECT_EQ(e.peso, start.peso);
+        std::string expected;
+        for (const std::string& title : c.titles) {
+            expected += report_block(title, start.fo, start.peso, p.capacity);
+        }
+        EXPECT_EQ(console.output(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(methods, left_alone, ::testing::ValuesIn(unchanged_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two items of the capacity's weight, the worse one packed: only swapping
+// them improves, and that takes a flip out and a flip in at once.
+const tiny_problem full_exchange{"full_exchange", {5, 5}, {3, 4}, 5};
+
+TEST(full_capacity_exchange, SingleFlipsCannotMakeIt) {
+    evaluated e = evaluate(full_exchange, {1, 0});
+    seed_generator(1000);
+    console_capture console;
+    descent_1(1.0)(full_exchange, e);
+    EXPECT_EQ(e.s, (std::vector<int>{1, 0}));
+    EXPECT_EQ(e.fo, 3);
+}
+
+TEST(full_capacity_exchange, PairFlipDescentSwapsTheItems) {
+    evaluated e = evaluate(full_exchange, {1, 0});
+    console_capture console;
+    descent_2(full_exchange, e);
+    EXPECT_EQ(e.s, (std::vector<int>{0, 1}));
+    EXPECT_EQ(e.fo, 4);
+    EXPECT_EQ(e.peso, 5);
+    EXPECT_EQ(console.output(), report_block(d2_title, 4, 5, 5));
+}
+
+TEST(full_capacity_exchange, VndReturnsToFirstNeighbourhoodAfterPairImprovement) {
+    evaluated e = evaluate(full_exchange, {1, 0});
+    seed_generator(1000);
+    console_capture console;
+    run_vnd(full_exchange, e);
+    EXPECT_EQ(e.s, (std::vector<int>{0, 1}));
+    EXPECT_EQ(e.fo, 4);
+    EXPECT_EQ(e.peso, 5);
+    EXPECT_EQ(console.output(), report_block(d1_title, 3, 5, 5) + report_block(d2_title, 4, 5, 5) +
+                                    report_block(d1_title, 4, 5, 5) +
+                                    report_block(d2_title, 4, 5, 5) +
+                                    report_block(vnd_title, 4, 5, 5));
+}
+
+// Three unit items, room for two: every pair of the empty knapsack gains the same.
+const tiny_problem three_equal{"three_equal", {1, 1, 1}, {1, 1, 1}, 2};
+
+TEST(pair_flip_descent, TakesFirstPairInLoopOrderOnTies) {
+    evaluated e = evaluate(three_equal, {0, 0, 0});
+    console_capture console;
+    descent_2(three_equal, e);
+    EXPECT_EQ(e.s, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(e.fo, 2);
+}
+
+TEST(pair_flip_descent, DrawsNothing) {
+    const tiny_problem& p = tiny_problems()[0];
+    seed_generator(77);
+    long untouched = long_draw();
+    seed_generator(77);
+    evaluated e = evaluate(p, std::vector<int>(p.n()));
+    console_capture console;
+    descent_2(p, e);
+    EXPECT_GT(e.fo, 0);
+    EXPECT_EQ(long_draw(), untouched);
+}
+
+// Unit items, room for two: the first pass ties on every item, the second on
+// every item left, and each tie goes to the first in the shuffled order. The
+// second pass shuffles the first pass's permutation further.
+TEST(sampled_flip_descent, TiesGoToFirstInShuffledOrderAndOrderCarriesOver) {
+    const tiny_problem four_equal{"four_equal", {1, 1, 1, 1}, {1, 1, 1, 1}, 2};
+    for (unsigned seed : {1000u, 1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        seed_generator(seed);
+        std::vector<int> order = {0, 1, 2, 3};
+        shuffle(order, 4);
+        int first = order[0];
+        shuffle(order, 4);
+        int second = order[0] != first ? order[0] : order[1];
+        std::vector<int> expected(4);
+        expected[first] = 1;
+        expected[second] = 1;
+
+        seed_generator(seed);
+        evaluated e = evaluate(four_equal, {0, 0, 0, 0});
+        console_capture console;
+        descent_1(1.0)(four_equal, e);
+        EXPECT_EQ(e.s, expected);
+        EXPECT_EQ(e.fo, 2);
+    }
+}
+
+// Each pass shuffles the whole permutation, sampled or not.
+TEST(sampled_flip_descent, ShufflesOncePerPass) {
+    seed_generator(1000);
+    std::vector<int> order = {0, 1, 2, 3, 4, 5};
+    shuffle(order, 6);
+    long after_one_pass = long_draw();
+
+    const tiny_problem& p = tiny_problems()[2];
+    tiny_problem six{"six",
+                     {p.weights.begin(), p.weights.begin() + 6},
+                     {p.benefits.begin(), p.benefits.begin() + 6},
+                     p.capacity};
+    evaluated e = evaluate(six, std::vector<int>(6));
+    seed_generator(1000);
+    console_capture console;
+    descent_1(0.0)(six, e);
+    EXPECT_EQ(long_draw(), after_one_pass);
+}
+
+}  // namespace
