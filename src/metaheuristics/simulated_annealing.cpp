@@ -1,10 +1,118 @@
 #include "metaheuristics/simulated_annealing.h"
 
-double initial_temperature(int, std::vector<int>&, const std::vector<int>&,
-                           const std::vector<int>&, int, int, int, int, int) {
-    return 0.0;
+#include <cmath>
+
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+
+// An improving move is always taken; any other is taken with probability
+// exp(delta / t). The draw comes first, so a zero delta still draws.
+bool accepts(int delta, double t) {
+    if (delta > 0) {
+        return true;
+    }
+    double x = random_real(0, 1);
+    return std::exp(delta / t) > x;
 }
 
-void simulated_annealing(int, std::vector<int>&, const std::vector<int>&,
-                         const std::vector<int>&, int, int, int&, int&, int&, double, double,
-                         double, int) {}
+}  // namespace
+
+double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                           const std::vector<int>& weights, int capacity, int penalty, int peso,
+                           int fo, int sa_max) {
+    double t = 2.0;
+    out_printf("Solucao inicial: fo corrente = %d   peso dos objetos = %2d \n", fo, peso);
+    int aceitos = 0;
+    int min_aceitos = static_cast<int>(sa_max * 0.9);
+    while (aceitos < min_aceitos) {
+        out_printf("temperatura inicial = %f \n", t);
+        for (int k = 0; k < sa_max; k++) {
+            int j = random_index(n);
+            flip(s, j);
+            int delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+            if (accepts(delta, t)) {
+                aceitos++;
+            }
+            flip(s, j);
+        }
+        out_printf("aceitos = %d   min_aceitos = %d\n", aceitos, min_aceitos);
+        // Each batch is judged on its own count.
+        if (aceitos < min_aceitos) {
+            aceitos = 0;
+            t = t * 1.1;
+        }
+    }
+    out_printf("temperatura inicial = %f \n", t);
+    return t;
+}
+
+void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                         const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                         int& fo, int& inviabilidade, double cooling, double t0, double t_final,
+                         int sa_max) {
+    std::vector<int> s_star = alloc_vector(n);
+    zero_vector(s_star, n);
+    copy_vector(s, s_star, n);
+    int fo_star = fo;
+    double t = t0;
+    int levels = 0;
+    out_printf("Solucao inicial: fo corrente = %d   peso dos objetos = %2d \n", fo, peso);
+
+    while (t > t_final) {
+        for (int k = 0; k < sa_max; k++) {
+            int j = random_index(n);
+            flip(s, j);
+            if (s[j] == 1) {
+                out_printf("Vou tentar incluir na mochila o objeto %d de peso %d \n", j,
+                           weights[j]);
+            } else {
+                out_printf("Vou tentar excluir da mochila o objeto %d de peso %d \n", j,
+                           weights[j]);
+            }
+            int delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+            out_printf("variacao de energia = %3d \n", delta);
+            if (!accepts(delta, t)) {
+                flip(s, j);
+                continue;
+            }
+            fo += delta;
+            peso += weight_change(weights[j], s[j]);
+            if (delta > 0) {
+                out_printf("Solucao de melhora: fo corrente = %d   peso dos objetos = %2d \n", fo,
+                           peso);
+                // Only an improving move can raise the best.
+                if (fo > fo_star) {
+                    copy_vector(s, s_star, n);
+                    fo_star = fo;
+                    print_solution(s_star, n);
+                    out_printf("********** fo_star = %3d \n", fo_star);
+                }
+            } else {
+                out_printf("Solucao de piora: fo corrente = %d   peso dos objetos = %2d \n", fo,
+                           peso);
+            }
+        }
+        t = t * cooling;
+        out_printf("Temperatura atual = %10.3f\n", t);
+        levels++;
+    }
+
+    out_printf("********* Melhor Solucao obtida pelo SA ************** \n");
+    print_solution(s_star, n);
+    peso = total_weight(s_star, n, weights);
+    inviabilidade = excess(peso, capacity);
+    out_printf("peso dos objetos = %2d inviabilidade = %d \n", peso, inviabilidade);
+    out_printf("funcao objetivo = %3d \n", fo_star);
+    out_printf("Num. max. de solucoes analisadas = %ld \n",
+               static_cast<long>(levels) * static_cast<long>(sa_max));
+    out_printf("Numero de solucoes existentes = %.0f \n", std::exp(n * std::log(2.0)));
+    out_printf("****************************************************** \n");
+    copy_vector(s_star, s, n);
+    fo = fo_star;
+    free_vector(s_star);
+    pause_key();
+}

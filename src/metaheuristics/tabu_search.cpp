@@ -1,4 +1,131 @@
 #include "metaheuristics/tabu_search.h"
 
-void tabu_search(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&, int,
-                 int, int&, int&, int&, int, int, const char*) {}
+#include <cmath>
+#include <cstdio>
+
+#include "core/clock.h"
+#include "core/io.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+
+std::FILE* open_trace(const char* path, const char* mode) {
+    std::FILE* file = std::fopen(path, mode);
+    if (file == nullptr) {
+        out_printf("O arquivo %s nao pode ser aberto", path);
+        pause_key();
+        end_run(1);
+    }
+    return file;
+}
+
+}  // namespace
+
+void trace_reset(const char* path) {
+    if (path == nullptr) {
+        return;
+    }
+    std::fclose(open_trace(path, "w"));
+}
+
+void trace_append(const char* path, double seconds, int fo, int iter) {
+    if (path == nullptr) {
+        return;
+    }
+    std::FILE* file = open_trace(path, "a");
+    // The time column is kept to single precision.
+    std::fprintf(file, "%4.2f\t  %4d\t  %5d\n", static_cast<double>(static_cast<float>(seconds)),
+                 iter, fo);
+    std::fclose(file);
+}
+
+int best_neighbour(std::vector<int>& s, int n, int peso, const std::vector<int>& weights,
+                   const std::vector<int>& benefits, int penalty, int capacity, int fo, int fo_star,
+                   int& best_pos, int& best_bit, const tabu_list& head) {
+    int best_delta = nothing_recorded;
+    for (int i = 0; i < n; i++) {
+        flip(s, i);
+        int delta = flip_delta(s, i, benefits, weights, capacity, penalty, peso);
+        out_printf("delta = %5d\n", delta);
+        bool admissible = !tabu_contains(i, head) || fo + delta > fo_star;
+        if (admissible && delta > best_delta) {
+            best_delta = delta;
+            best_pos = i;
+            best_bit = s[i];
+        }
+        flip(s, i);
+    }
+    return best_delta;
+}
+
+void tabu_search(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                 const std::vector<int>& weights, int capacity, int penalty, int& peso, int& fo,
+                 int& inviabilidade, int tabu_size, int bt_max, const char* trace_path) {
+    std::vector<int> s_star = alloc_vector(n);
+    zero_vector(s_star, n);
+    copy_vector(s, s_star, n);
+    int fo_star = fo;
+    int iter = 0;
+    int best_iter = 0;
+    out_printf("\nIniciando a Busca Tabu com fo = %d\n", fo);
+    out_printf("peso dos objetos = %2d inviabilidade = %d \n", peso, inviabilidade);
+
+    tabu_list tabu;
+    long long start = clock_now();
+    long long now = start;
+    trace_reset(trace_path);
+    trace_append(trace_path, elapsed_seconds(start, now), fo, iter);
+
+    while (iter - best_iter < bt_max) {
+        iter++;
+        // Stays negative when every move is tabu and none aspires: the search ends.
+        int best_pos = -1;
+        int best_bit = 0;
+        int delta = best_neighbour(s, n, peso, weights, benefits, penalty, capacity, fo, fo_star,
+                                   best_pos, best_bit, tabu);
+        if (best_pos < 0) {
+            break;
+        }
+        out_printf("\ndelta do melhor vizinho = %d melhor posicao = %d valor bit = %d\n", delta,
+                   best_pos, best_bit);
+        tabu_append(best_pos, tabu);
+        out_printf("Tamanho da lista tabu = %2d\n", tabu_count(tabu));
+        tabu_print(tabu);
+        if (tabu_count(tabu) > tabu_size) {
+            tabu_remove(tabu.begin(), tabu);
+            out_printf("novo Tamanho da lista tabu = %2d\n", tabu_count(tabu));
+            tabu_print(tabu);
+        }
+
+        // The best admissible move is taken even when it worsens fo.
+        s[best_pos] = best_bit;
+        fo += delta;
+        peso += weight_change(weights[best_pos], best_bit);
+        now = clock_now();
+        trace_append(trace_path, elapsed_seconds(start, now), fo, iter);
+
+        if (fo > fo_star) {
+            best_iter = iter;
+            copy_vector(s, s_star, n);
+            fo_star = fo;
+            out_printf("\n****** fo_star = %3d **********\n", fo_star);
+        }
+    }
+
+    now = clock_now();
+    trace_append(trace_path, elapsed_seconds(start, now), fo, iter);
+    out_printf("********** Melhor Solucao Obtida *************** \n");
+    print_solution(s_star, n);
+    peso = total_weight(s_star, n, weights);
+    inviabilidade = excess(peso, capacity);
+    out_printf("Saindo da Busca Tabu com fo_star = %d\n", fo_star);
+    out_printf("peso dos objetos = %2d inviabilidade = %d \n", peso, inviabilidade);
+    out_printf("Numero de solucoes analisadas = %ld \n", static_cast<long>(iter));
+    out_printf("Numero de solucoes existentes = %.0f \n", std::exp(n * std::log(2.0)));
+    out_printf("******************************************** \n");
+    pause_key();
+    copy_vector(s_star, s, n);
+    fo = fo_star;
+    free_vector(s_star);
+}

@@ -1,0 +1,39 @@
+#include "metaheuristics/tabu_list.h"
+
+#include <new>
+
+#include "core/io.h"
+
+void tabu_append(int position, tabu_list& list) {
+    try {
+        list.push_back(position);
+    } catch (const std::bad_alloc&) {
+        out_printf("Faltando memoria ...\n");
+        end_run(1);
+    }
+}
+
+void tabu_remove(tabu_list::iterator entry, tabu_list& list) {
+    list.erase(entry);
+}
+
+int tabu_count(const tabu_list& list) {
+    return static_cast<int>(list.size());
+}
+
+bool tabu_contains(int position, const tabu_list& list) {
+    for (int p : list) {
+        if (p == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void tabu_print(const tabu_list& list) {
+    int place = 0;
+    for (int p : list) {
+        out_printf("tabu[%2d]   posicao = %2d \n", place, p);
+        place++;
+    }
+}
