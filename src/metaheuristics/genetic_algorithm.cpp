@@ -1,4 +1,287 @@
 #include "metaheuristics/genetic_algorithm.h"
 
-void genetic_algorithm(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&,
-                       int, int, int&, int&, int, int, double, double) {}
+#include <new>
+#include <stdexcept>
+
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+
+std::size_t size_of(int k) {
+    return static_cast<std::size_t>(k < 0 ? 0 : k);
+}
+
+[[noreturn]] void out_of_memory(const char* message) {
+    out_printf("%s", message);
+    end_run(1);
+}
+
+bool has_item(const std::vector<int>& v, int n) {
+    for (int i = 0; i < n; i++) {
+        if (v[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Figures of one row from scratch, its trace line, and its repair when infeasible.
+void evaluate_row(int j, int n, std::vector<int>& row, const std::vector<int>& benefits,
+                  const std::vector<int>& weights, int capacity, int penalty, int& peso_j,
+                  int& fo_j, int& infeas_j) {
+    peso_j = total_weight(row, n, weights);
+    infeas_j = excess(peso_j, capacity);
+    fo_j = objective(row, n, benefits, infeas_j, penalty);
+    out_printf("Individuo %d : fo = %2d  peso = %2d  inviabilidade = %d \n", j, fo_j, peso_j,
+               infeas_j);
+    if (infeas_j != 0) {
+        repair(n, row, benefits, weights, capacity, penalty, peso_j, fo_j, infeas_j);
+        out_printf("Individuo %d reparado : fo = %2d  peso = %2d  inviabilidade = %d \n", j, fo_j,
+                   peso_j, infeas_j);
+    }
+}
+
+void remember_best(const std::vector<int>& row, int fo_row, int n, std::vector<int>& best,
+                   int& best_fo) {
+    if (fo_row > best_fo) {
+        best_fo = fo_row;
+        copy_vector(row, best, n);
+    }
+}
+
+void print_figures(const std::vector<int>& fo_pop, int count) {
+    for (int m = 0; m < count; m++) {
+        out_printf("fo_pop[%2d] = %2d\n", m, fo_pop[m]);
+    }
+}
+
+void clear_rows(int_matrix& m, int rows, int n) {
+    for (int i = 0; i < rows; i++) {
+        zero_vector(m[i], n);
+    }
+}
+
+// Fills the P children rows from pairs of distinct parents; a pair that fails
+// the crossover test is dropped and a new one drawn.
+void make_children(int_matrix& pop, int population, int n, double crossover_rate) {
+    int l = 0;
+    while (l < population) {
+        int a = 0;
+        int b = 0;
+        do {
+            a = random_index(population);
+            b = random_index(population);
+        } while (a == b);
+        double x = random_real(0, 1);
+        if (x >= crossover_rate) {
+            continue;
+        }
+        int cut = random_index(n);
+        one_point_crossover(pop[a], pop[b], pop[population + l], pop[population + l + 1], n, cut);
+        l += 2;
+    }
+}
+
+}  // namespace
+
+int_matrix alloc_matrix(int rows, int cols) {
+    int_matrix m;
+    try {
+        m.resize(size_of(rows));
+    } catch (const std::bad_alloc&) {
+        out_of_memory("Falta memoria para alocar a matriz de ponteiros\n");
+    } catch (const std::length_error&) {
+        out_of_memory("Falta memoria para alocar a matriz de ponteiros\n");
+    }
+    for (auto& row : m) {
+        try {
+            row.assign(size_of(cols), 0);
+        } catch (const std::bad_alloc&) {
+            out_of_memory("Falta memoria para alocar a matriz de ponteiros.\n");
+        } catch (const std::length_error&) {
+            out_of_memory("Falta memoria para alocar a matriz de ponteiros.\n");
+        }
+    }
+    return m;
+}
+
+void free_matrix(int_matrix& m, int rows) {
+    for (int i = static_cast<int>(size_of(rows)) - 1; i >= 0; i--) {
+        std::vector<int>().swap(m[i]);
+    }
+    int_matrix().swap(m);
+}
+
+void one_point_crossover(const std::vector<int>& p1, const std::vector<int>& p2,
+                         std::vector<int>& c1, std::vector<int>& c2, int n, int cut) {
+    for (int i = 0; i < n; i++) {
+        if (i < cut) {
+            c1[i] = p1[i];
+            c2[i] = p2[i];
+        } else {
+            c1[i] = p2[i];
+            c2[i] = p1[i];
+        }
+    }
+}
+
+void mutate(std::vector<int>& v, int n) {
+    flip(v, random_index(n));
+}
+
+void repair(int n, std::vector<int>& v, const std::vector<int>& benefits,
+            const std::vector<int>& weights, int capacity, int penalty, int& peso_v, int& fo_v,
+            int& infeas_v) {
+    do {
+        // The search for an item in the knapsack would never end on an empty one.
+        if (!has_item(v, n)) {
+            return;
+        }
+        int j = random_index(n);
+        while (!v[j]) {
+            j = random_index(n);
+        }
+        v[j] = 0;
+        peso_v -= weights[j];
+        infeas_v = excess(peso_v, capacity);
+        fo_v = objective(v, n, benefits, infeas_v, penalty);
+    } while (infeas_v != 0);
+}
+
+int roulette(int count, const std::vector<int>& fo_pop) {
+    std::vector<double> fracao = alloc_real_vector(count);
+    std::vector<double> escala = alloc_real_vector(count);
+    // Wide enough that the objectives of a whole population cannot overflow it.
+    long long sum = 0;
+    for (int i = 0; i < count; i++) {
+        sum += fo_pop[i];
+        out_printf("fo_pop[%d] = %d \n", i, fo_pop[i]);
+    }
+    for (int i = 0; i < count; i++) {
+        // A wheel whose objectives sum to 0 has no proportions: every individual gets an
+        // equal share.
+        fracao[i] =
+            sum == 0 ? 1.0 / count : static_cast<double>(fo_pop[i]) / static_cast<double>(sum);
+        out_printf("fracao[%2d] = %f \n", i, fracao[i]);
+    }
+    escala[0] = fracao[0];
+    out_printf("escala[%2d] = %f \n", 0, escala[0]);
+    for (int i = 1; i < count; i++) {
+        escala[i] = escala[i - 1] + fracao[i];
+        out_printf("escala[%2d] = %f \n", i, escala[i]);
+    }
+    double x = random_real(0, 1);
+    // Rounding can leave every cumulative value at or below x: the last one is chosen then.
+    int chosen = count - 1;
+    for (int k = 0; k < count; k++) {
+        if (escala[k] > x) {
+            chosen = k;
+            break;
+        }
+    }
+    free_vector(fracao);
+    free_vector(escala);
+    return chosen;
+}
+
+void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                       const std::vector<int>& weights, int capacity, int penalty, int& peso,
+                       int& fo, int population, int generations, double crossover_rate,
+                       double mutation_rate) {
+    int best_fo = nothing_recorded;
+    if (population % 2 != 0) {
+        out_printf("Numero de individuos deve ser par!\n");
+        out_printf("Vou aumentar o numero de individuos ...\n");
+        pause_key();
+        population += 1;
+    }
+    const int p = population;
+
+    int_matrix pop = alloc_matrix(2 * p, n);
+    std::vector<int> fo_pop = alloc_vector(2 * p);
+    std::vector<int> peso_pop = alloc_vector(2 * p);
+    std::vector<int> infeas_pop = alloc_vector(2 * p);
+    int_matrix next_pop = alloc_matrix(p, n);
+    std::vector<int> next_fo = alloc_vector(p);
+    std::vector<int> next_peso = alloc_vector(p);
+    std::vector<int> next_infeas = alloc_vector(p);
+    std::vector<int> best = alloc_vector(n);
+
+    for (int j = 0; j < p; j++) {
+        random_solution(pop[j], n);
+        evaluate_row(j, n, pop[j], benefits, weights, capacity, penalty, peso_pop[j], fo_pop[j],
+                     infeas_pop[j]);
+        pause_key();
+        remember_best(pop[j], fo_pop[j], n, best, best_fo);
+    }
+    out_printf("fo do Melhor individuo da populacao inicial = %2d\n", best_fo);
+    pause_key();
+
+    for (int g = 0; g < generations; g++) {
+        make_children(pop, p, n, crossover_rate);
+
+        // Parents mutate too, not only the children.
+        for (int m = 0; m < 2 * p; m++) {
+            double x = random_real(0, 1);
+            if (x < mutation_rate) {
+                mutate(pop[m], n);
+            }
+        }
+
+        for (int m = 0; m < 2 * p; m++) {
+            evaluate_row(m, n, pop[m], benefits, weights, capacity, penalty, peso_pop[m], fo_pop[m],
+                         infeas_pop[m]);
+            remember_best(pop[m], fo_pop[m], n, best, best_fo);
+        }
+        print_figures(fo_pop, 2 * p);
+
+        // With replacement, over parents and children alike.
+        for (int m = 0; m < p; m++) {
+            int k = roulette(2 * p, fo_pop);
+            out_printf("Individuo escolhido para proxima geracao = %d\n", k);
+            pause_key();
+            copy_vector(pop[k], next_pop[m], n);
+            next_fo[m] = fo_pop[k];
+            next_peso[m] = peso_pop[k];
+            next_infeas[m] = infeas_pop[k];
+        }
+
+        zero_vector(infeas_pop, 2 * p);
+        zero_vector(peso_pop, 2 * p);
+        zero_vector(fo_pop, 2 * p);
+        clear_rows(pop, 2 * p, n);
+
+        for (int m = 0; m < p; m++) {
+            copy_vector(next_pop[m], pop[m], n);
+            fo_pop[m] = next_fo[m];
+            peso_pop[m] = next_peso[m];
+            infeas_pop[m] = next_infeas[m];
+        }
+        print_figures(fo_pop, p);
+
+        zero_vector(next_infeas, p);
+        zero_vector(next_peso, p);
+        zero_vector(next_fo, p);
+        clear_rows(next_pop, p, n);
+    }
+
+    // The best individual is a memory, never put back into the population.
+    print_solution(best, n);
+    copy_vector(best, s, n);
+    fo = best_fo;
+    peso = total_weight(best, n, weights);
+    print_result_block("Melhor solucao encontrada pelo Algoritmo Genetico:\n", fo, peso, capacity);
+
+    free_matrix(pop, 2 * p);
+    free_vector(infeas_pop);
+    free_vector(peso_pop);
+    free_vector(fo_pop);
+    free_matrix(next_pop, p);
+    free_vector(next_infeas);
+    free_vector(next_peso);
+    free_vector(next_fo);
+    free_vector(best);
+}

@@ -1,0 +1,321 @@
+// The genetic algorithm's operators on tiny vectors, and whole runs on the
+// shipped instance for the pauses and the remembered best individual.
+#include "metaheuristics/genetic_algorithm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/solution.h"
+#include "support/test_support.h"
+
+namespace {
+
+// --- one_point_crossover -------------------------------------------------
+
+struct crossover_case {
+    const char* name;
+    int cut;
+    std::vector<int> c1;
+    std::vector<int> c2;
+};
+
+class Crossover : public testing::TestWithParam<crossover_case> {};
+
+TEST_P(Crossover, SwapsTheTailsFromTheCut) {
+    const std::vector<int> p1 = {1, 1, 0, 1, 0, 1};
+    const std::vector<int> p2 = {0, 0, 1, 1, 1, 0};
+    // Children start dirty: every entry must be written.
+    std::vector<int> c1(6, 7);
+    std::vector<int> c2(6, 7);
+    one_point_crossover(p1, p2, c1, c2, 6, GetParam().cut);
+    EXPECT_EQ(c1, GetParam().c1);
+    EXPECT_EQ(c2, GetParam().c2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, Crossover,
+    testing::Values(
+        crossover_case{"CutZeroSwapsTheParents", 0, {0, 0, 1, 1, 1, 0}, {1, 1, 0, 1, 0, 1}},
+        crossover_case{"MiddleCut", 2, {1, 1, 1, 1, 1, 0}, {0, 0, 0, 1, 0, 1}},
+        crossover_case{"LastPosition", 5, {1, 1, 0, 1, 0, 0}, {0, 0, 1, 1, 1, 1}}),
+    [](const testing::TestParamInfo<crossover_case>& info) { return info.param.name; });
+
+// --- repair --------------------------------------------------------------
+
+// Six items, capacity 10; the penalty is the sum of the weights as in the program.
+class Repair : public testing::Test {
+  protected:
+    const int n = 6;
+    const int capacity = 10;
+    const std::vector<int> weights = {4, 6, 3, 5, 0, 8};
+    const std::vector<int> benefits = {5, 7, 2, 6, 1, 9};
+    const int penalty = 26;
+
+    struct figures {
+        int peso;
+        int fo;
+        int infeas;
+    };
+
+    figures evaluate(const std::vector<int>& v) const {
+        int peso = total_weight(v, n, weights);
+        int infeas = excess(peso, capacity);
+        return {peso, objective(v, n, benefits, infeas, penalty), infeas};
+    }
+};
+
+TEST_F(Repair, RemovesItemsUntilFeasibleAndKeepsTheFiguresExact) {
+    const std::vector<std::vector<int>> starts = {
+        {1, 1, 1, 1, 1, 1}, {0, 1, 0, 1, 0, 1}, {1, 0, 1, 1, 0, 0}, {0, 0, 0, 1, 1, 1}};
+    for (const auto& start : starts) {
+        for (std::uint32_t seed = 1; seed <= 20; seed++) {
+            seed_generator(seed);
+            std::vector<int> v = start;
+            figures f = evaluate(v);
+            ASSERT_GT(f.infeas, 0);
+            repair(n, v, benefits, weights, capacity, penalty, f.peso, f.fo, f.infeas);
+            figures fresh = evaluate(v);
+            EXPECT_EQ(f.infeas, 0);
+            EXPECT_EQ(f.peso, fresh.peso);
+            EXPECT_EQ(f.fo, fresh.fo);
+            for (int i = 0; i < n; i++) {
+                EXPECT_LE(v[i], start[i]) << "repair put item " << i << " in";
+            }
+        }
+    }
+}
+
+TEST_F(Repair, AlwaysRemovesAtLeastOneItem) {
+    for (std::uint32_t seed = 1; seed <= 20; seed++) {
+        seed_generator(seed);
+        std::vector<int> v = {1, 0, 1, 0, 1, 0};  // weight 7: already feasible
+        figures f = evaluate(v);
+        repair(n, v, benefits, weights, capacity, penalty, f.peso, f.fo, f.infeas);
+        EXPECT_EQ(std::count(v.begin(), v.end(), 1), 2);
+        EXPECT_EQ(f.peso, evaluate(v).peso);
+        EXPECT_EQ(f.fo, evaluate(v).fo);
+    }
+}
+
+TEST_F(Repair, EmptyKnapsackReturnsWithoutDrawing) {
+    seed_generator(1000);
+    long expected = long_draw();
+    seed_generator(1000);
+    std::vector<int> v(6, 0);
+    figures f = evaluate(v);
+    repair(n, v, benefits, weights, capacity, penalty, f.peso, f.fo, f.infeas);
+    EXPECT_EQ(v, std::vector<int>(6, 0));
+    EXPECT_EQ(long_draw(), expected);
+}
+
+// --- roulette --------------------------------------------------------------
+
+struct roulette_case {
+    const char* name;
+    std::vector<int> fo_pop;
+    std::uint32_t seed;
+    int chosen;
+    const char* trace;  // nullptr: not checked
+};
+
+class Roulette : public testing::TestWithParam<roulette_case> {};
+
+// Seed 1000 draws 0.1416 first; seed 17708 draws 0.9999.
+const roulette_case roulette_cases[] = {
+    {"BelowTheFirstShare",
+     {1, 3},
+     1000,
+     0,
+     "fo_pop[0] = 1 \nfo_pop[1] = 3 \n"
+     "fracao[ 0] = 0.250000 \nfracao[ 1] = 0.750000 \n"
+     "escala[ 0] = 0.250000 \nescala[ 1] = 1.000000 \n"},
+    {"PastTheFirstShare", {1, 9}, 1000, 1, nullptr},
+    {"SkipsAnEmptyShare", {0, 1, 1}, 1000, 1, nullptr},
+    {"ZeroSumGivesEqualShares",
+     {0, 0, 0, 0},
+     1000,
+     0,
+     "fo_pop[0] = 0 \nfo_pop[1] = 0 \nfo_pop[2] = 0 \nfo_pop[3] = 0 \n"
+     "fracao[ 0] = 0.250000 \nfracao[ 1] = 0.250000 \nfracao[ 2] = 0.250000 \n"
+     "fracao[ 3] = 0.250000 \n"
+     "escala[ 0] = 0.250000 \nescala[ 1] = 0.500000 \nescala[ 2] = 0.750000 \n"
+     "escala[ 3] = 1.000000 \n"},
+    {"ZeroSumOfMixedSigns",
+     {5, -5, 0},
+     17708,
+     2,
+     "fo_pop[0] = 5 \nfo_pop[1] = -5 \nfo_pop[2] = 0 \n"
+     "fracao[ 0] = 0.333333 \nfracao[ 1] = 0.333333 \nfracao[ 2] = 0.333333 \n"
+     "escala[ 0] = 0.333333 \nescala[ 1] = 0.666667 \nescala[ 2] = 1.000000 \n"},
+};
+
+TEST_P(Roulette, ChoosesTheFirstCumulativeShareAboveTheDraw) {
+    const roulette_case& c = GetParam();
+    seed_generator(c.seed);
+    console_capture console;
+    int k = roulette(static_cast<int>(c.fo_pop.size()), c.fo_pop);
+    EXPECT_EQ(k, c.chosen);
+    if (c.trace != nullptr) {
+        EXPECT_EQ(console.output(), c.trace);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheels, Roulette, testing::ValuesIn(roulette_cases),
+                         [](const testing::TestParamInfo<roulette_case>& info) {
+                             return info.param.name;
+                         });
+
+// Huge shares of both signs that cancel: the rounding leaves every cumulative
+// value below 0.99983, under the draw of 0.9999.
+TEST(RouletteRounding, DrawBeyondTheLastCumulativeValueTakesTheLast) {
+    std::vector<int> fo_pop(100, -2146462486);
+    fo_pop.insert(fo_pop.end(), 100, 2130191924);
+    fo_pop.push_back(1627056203);
+    seed_generator(17708);
+    console_capture console;
+    int k = roulette(static_cast<int>(fo_pop.size()), fo_pop);
+    EXPECT_EQ(k, 200);
+    EXPECT_NE(console.output().find("escala[200] = 0.999828 \n"), std::string::npos);
+}
+
+// --- whole runs ------------------------------------------------------------
+
+std::vector<int> read_ints(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<int> v;
+    for (int x = 0; in >> x;) {
+        v.push_back(x);
+    }
+    return v;
+}
+
+class GeneticRun : public testing::Test {
+  protected:
+    const int n = 50;
+    const int capacity = 100;
+    std::vector<int> weights = read_ints(MOCHILA_DATA_DIR "/peso50.txt");
+    std::vector<int> benefits = read_ints(MOCHILA_DATA_DIR "/beneficio50.txt");
+    int penalty = 0;
+    std::vector<int> s = std::vector<int>(50, 0);
+    int peso = 0;
+    int fo = 0;
+
+    void SetUp() override {
+        ASSERT_EQ(weights.size(), 50u);
+        ASSERT_EQ(benefits.size(), 50u);
+        for (int w : weights) {
+            penalty += w;
+        }
+        seed_generator(1000);
+    }
+
+    void run(int population, int generations) {
+        genetic_algorithm(n, s, benefits, weights, capacity, penalty, peso, fo, population,
+                          generations, 0.8, 0.05);
+    }
+};
+
+struct pause_case {
+    int population;
+    int generations;
+    int pauses;
+};
+
+class GeneticPauses : public GeneticRun, public testing::WithParamInterface<pause_case> {};
+
+TEST_P(GeneticPauses, OnePausePerInitialIndividualBestAndSelection) {
+    const std::string keys(40, 'k');
+    console_capture console(keys);
+    run(GetParam().population, GetParam().generations);
+    EXPECT_EQ(console.remaining_input().size(), keys.size() - GetParam().pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GeneticPauses,
+                         testing::Values(pause_case{6, 2, 19}, pause_case{4, 1, 9},
+                                         pause_case{2, 0, 3},
+                                         // odd: one more pause for the warning, then 6
+                                         pause_case{5, 2, 20}));
+
+TEST_F(GeneticRun, OddPopulationIsWarnedAndRaised) {
+    console_capture console;
+    run(5, 1);
+    const std::string& out = console.output();
+    EXPECT_EQ(out.rfind("Numero de individuos deve ser par!\n"
+                        "Vou aumentar o numero de individuos ...\n"
+                        "Individuo 0 : ",
+                        0),
+              0u);
+    EXPECT_NE(out.find("fo_pop[11] = "), std::string::npos);
+    EXPECT_EQ(out.find("fo_pop[12] = "), std::string::npos);
+}
+
+// Every individual's final figure in the trace: the repaired one when it was repaired.
+std::vector<int> evaluated_objectives(const std::string& out) {
+    std::vector<int> fos;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        int j = 0;
+        int f = 0;
+        if (std::sscanf(line.c_str(), "Individuo %d reparado : fo = %d", &j, &f) == 2) {
+            fos.back() = f;
+        } else if (std::sscanf(line.c_str(), "Individuo %d : fo = %d", &j, &f) == 2) {
+            fos.push_back(f);
+        }
+    }
+    return fos;
+}
+
+// The last population printed before the solution listing.
+std::vector<int> final_population(const std::string& out, int population) {
+    std::vector<int> fos;
+    std::string::size_type end = out.find("s[ 0]=");
+    std::istringstream lines(out.substr(0, end));
+    for (std::string line; std::getline(lines, line);) {
+        int m = 0;
+        int f = 0;
+        if (std::sscanf(line.c_str(), "fo_pop[%d] = %d", &m, &f) == 2 && line.back() != ' ') {
+            fos.push_back(f);
+        }
+    }
+    return std::vector<int>(fos.end() - population, fos.end());
+}
+
+TEST_F(GeneticRun, ReportsTheBestEvaluatedEvenWhenTheFinalPopulationLostIt) {
+    console_capture console;
+    run(6, 2);
+    const std::string& out = console.output();
+    std::vector<int> all = evaluated_objectives(out);
+    ASSERT_EQ(all.size(), 6u + 2 * 12);
+    int best = *std::max_element(all.begin(), all.end());
+    std::vector<int> last = final_population(out, 6);
+    ASSERT_LT(*std::max_element(last.begin(), last.end()), best)
+        << "this seed no longer loses its best individual";
+
+    EXPECT_EQ(fo, best);
+    EXPECT_EQ(peso, total_weight(s, n, weights));
+    EXPECT_EQ(excess(peso, capacity), 0);
+    EXPECT_EQ(fo, objective(s, n, benefits, 0, penalty));
+    EXPECT_NE(out.find("-------------------------------------------------\n"
+                       "Melhor solucao encontrada pelo Algoritmo Genetico:\n"
+                       "Funcao objetivo: " +
+                       std::to_string(best) + "\n"),
+              std::string::npos);
+}
+
+TEST_F(GeneticRun, EveryEvaluatedIndividualIsFeasible) {
+    console_capture console;
+    run(6, 2);
+    for (int f : evaluated_objectives(console.output())) {
+        EXPECT_GE(f, 0);
+    }
+    EXPECT_EQ(console.output().find("reparado : fo = -"), std::string::npos);
+}
+
+}  // namespace
