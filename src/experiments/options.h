@@ -1,0 +1,32 @@
+// The command line of the experiments program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "experiments/batch.h"
+
+struct experiment_options {
+    std::string weights_path = default_weights_file;
+    std::string benefits_path = default_benefits_file;
+    int n = default_item_count;
+    int capacity = default_capacity;
+    std::vector<int> methods;  // empty: every method, in menu order
+    start_kind start = start_greedy;
+    int runs = 30;
+    std::uint32_t seed = 1000;
+    vns_budget vns;
+    int threads = 0;  // 0: one per hardware thread
+    std::string csv_path;
+    bool help = false;
+};
+
+// Parses the arguments after the program's name. On a bad option or value
+// returns false with a message for the user in error.
+bool parse_options(const std::vector<std::string>& args, experiment_options& options,
+                   std::string& error);
+
+// The text of --help.
+const char* usage_text();

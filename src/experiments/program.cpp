@@ -1,0 +1,127 @@
+#include "experiments/program.h"
+
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "core/io.h"
+#include "experiments/batch.h"
+#include "experiments/optimum.h"
+#include "experiments/options.h"
+#include "experiments/report.h"
+
+namespace {
+
+int hardware_threads() {
+    unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : static_cast<int>(count);
+}
+
+int run_loaded(const experiment_options& options, const instance& inst) {
+    long long weight_sum = 0;
+    for (int i = 0; i < inst.n; i++) {
+        weight_sum += inst.weights[i];
+    }
+    if (weight_sum > max_dp_weight_sum) {
+        out_printf(
+            "Soma dos pesos (%lld) grande demais para a programacao dinamica (maximo %lld).\n",
+            weight_sum, max_dp_weight_sum);
+        return 2;
+    }
+    instance_summary summary;
+    summary.weights_path = options.weights_path.c_str();
+    summary.benefits_path = options.benefits_path.c_str();
+    summary.n = inst.n;
+    summary.capacity = inst.capacity;
+    summary.penalty = inst.penalty;
+    summary.optimum =
+        best_penalised_objective(inst.n, inst.weights, inst.benefits, inst.capacity, inst.penalty);
+    summary.feasible_optimum =
+        best_feasible_benefit(inst.n, inst.weights, inst.benefits, inst.capacity);
+
+    // Opened before the runs, so that a bad path does not cost a whole batch.
+    std::FILE* csv = nullptr;
+    if (!options.csv_path.empty()) {
+        csv = std::fopen(options.csv_path.c_str(), "w");
+        if (csv == nullptr) {
+            out_printf("O Arquivo %s nao pode ser aberto.\n", options.csv_path.c_str());
+            return 1;
+        }
+    }
+
+    batch_config config;
+    for (int m = 0; m < method_count; m++) {
+        config.methods.push_back(m);
+    }
+    if (!options.methods.empty()) {
+        config.methods = options.methods;
+    }
+    config.start = options.start;
+    config.runs = options.runs;
+    config.first_seed = options.seed;
+    config.threads = options.threads > 0 ? options.threads : hardware_threads();
+    config.vns = options.vns;
+    config.show_progress = true;
+
+    std::vector<std::vector<run_result>> results;
+    int failed_method = -1;
+    std::uint32_t failed_seed = 0;
+    try {
+        results = run_batch(inst, config, failed_method, failed_seed);
+    } catch (const run_exit& e) {
+        out_printf("A execucao do metodo %s com a semente %u falhou.\n", method_name(failed_method),
+                   failed_seed);
+        if (csv != nullptr) {
+            std::fclose(csv);
+        }
+        return e.status;
+    } catch (const std::exception&) {
+        out_printf("A execucao do metodo %s com a semente %u falhou.\n", method_name(failed_method),
+                   failed_seed);
+        if (csv != nullptr) {
+            std::fclose(csv);
+        }
+        return 1;
+    }
+
+    print_report(summary, config, results);
+    if (csv != nullptr) {
+        bool written = write_csv(csv, config, inst.capacity, results);
+        if (std::fclose(csv) != 0 || !written) {
+            out_printf("Erro ao gravar o arquivo %s.\n", options.csv_path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run_experiments(const std::vector<std::string>& args) {
+    experiment_options options;
+    std::string error;
+    if (!parse_options(args, options, error)) {
+        std::fprintf(stderr, "mochila-experimentos: %s\nUse --help para ver as opcoes.\n",
+                     error.c_str());
+        return 2;
+    }
+    try {
+        if (options.help) {
+            out_printf("%s", usage_text());
+            out_flush();
+            return 0;
+        }
+        instance inst;
+        run_state state;
+        // The same loading and checks as the menu program, with its messages;
+        // nobody is at a keyboard, so the pause after a failure returns at once.
+        set_input_stream(nullptr);
+        start_up(inst, state, options.weights_path.c_str(), options.benefits_path.c_str(),
+                 options.n, options.capacity);
+        int status = run_loaded(options, inst);
+        out_flush();
+        return status;
+    } catch (const run_exit& e) {
+        return e.status;
+    }
+}

@@ -1,0 +1,39 @@
+// The comparison table on the console and the per-run CSV file.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "experiments/batch.h"
+
+struct method_summary {
+    int runs = 0;
+    int best = 0;
+    int worst = 0;
+    double mean = 0.0;
+    double stddev = 0.0;       // sample standard deviation; 0 for a single run
+    bool has_gap = false;      // the gap is undefined when the optimum is 0
+    double gap_percent = 0.0;  // (optimum - mean) / optimum * 100
+    int reached = 0;           // runs whose fo equals the optimum
+    double mean_seconds = 0.0;
+};
+
+method_summary summarize(const std::vector<run_result>& runs, int optimum);
+
+struct instance_summary {
+    const char* weights_path;
+    const char* benefits_path;
+    int n;
+    int capacity;
+    int penalty;
+    int optimum;           // of the penalised objective
+    int feasible_optimum;  // best benefit within the capacity
+};
+
+void print_report(const instance_summary& summary, const batch_config& config,
+                  const std::vector<std::vector<run_result>>& results);
+
+// One row per run, methods in the order run, seeds ascending. Returns false when
+// a write fails.
+bool write_csv(std::FILE* file, const batch_config& config, int capacity,
+               const std::vector<std::vector<run_result>>& results);
