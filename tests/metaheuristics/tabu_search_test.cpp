@@ -1,0 +1,325 @@
+// Tabu search: its trace file, its list, the aspiration rule and the end of the
+// search when no move is admissible.
+#include "metaheuristics/tabu_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct problem {
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    int capacity;
+
+    int n() const { return static_cast<int>(weights.size()); }
+    int penalty() const { return sum_vector(weights, n()); }
+};
+
+// Ten equal items of which three fill the knapsack: any three items are
+// optimal, so a search started on three never improves.
+const problem plateau{std::vector<int>(10, 30), std::vector<int>(10, 10), 100};
+
+struct search_run {
+    std::vector<int> s;
+    int peso = 0;
+    int fo = 0;
+    int inviabilidade = 0;
+    std::string out;
+    std::string input_left;
+};
+
+search_run run_search(const problem& p, std::vector<int> s, const char* trace_path,
+                      const std::string& input = "", int tabu_size = 7, int bt_max = 20) {
+    search_run r;
+    r.s = std::move(s);
+    r.peso = total_weight(r.s, p.n(), p.weights);
+    r.inviabilidade = excess(r.peso, p.capacity);
+    r.fo = objective(r.s, p.n(), p.benefits, r.inviabilidade, p.penalty());
+    console_capture console(input);
+    tabu_search(p.n(), r.s, p.benefits, p.weights, p.capacity, p.penalty(), r.peso, r.fo,
+                r.inviabilidade, tabu_size, bt_max, trace_path);
+    r.out = console.output();
+    r.input_left = console.remaining_input();
+    return r;
+}
+
+struct trace_line {
+    double seconds;
+    int iter;
+    int fo;
+};
+
+std::vector<trace_line> read_trace(const std::string& text) {
+    std::vector<trace_line> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        trace_line t{};
+        EXPECT_EQ(std::sscanf(line.c_str(), "%lf\t  %d\t  %d", &t.seconds, &t.iter, &t.fo), 3)
+            << line;
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+// The console text of each iteration, split at its "melhor vizinho" line.
+std::vector<std::string> iterations_of(const std::string& out) {
+    const std::string mark = "\ndelta do melhor vizinho";
+    std::vector<std::string> parts;
+    std::size_t at = out.find(mark);
+    while (at != std::string::npos) {
+        std::size_t next = out.find(mark, at + 1);
+        parts.push_back(out.substr(at, next == std::string::npos ? next : next - at));
+        at = next;
+    }
+    return parts;
+}
+
+std::vector<int> three_of_ten() {
+    return {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+}
+
+TEST(tabu_search_plateau, NeverImprovingRunWrites22TraceLinesAndKeepsTheStart) {
+    scratch_dir dir;
+    std::string path = dir.file("valordefoBT.out");
+    dir.write("valordefoBT.out", "stale line\n");
+    search_run r = run_search(plateau, three_of_ten(), path.c_str(), "ab");
+
+    std::vector<trace_line> trace = read_trace(dir.read("valordefoBT.out"));
+    ASSERT_EQ(trace.size(), 22u);
+    for (int k = 0; k <= 20; k++) {
+        EXPECT_EQ(trace[k].iter, k);
+    }
+    EXPECT_EQ(trace[0].fo, 30);
+    EXPECT_EQ(trace[21].iter, 20);
+    EXPECT_EQ(trace[21].fo, trace[20].fo);
+    EXPECT_GE(trace[21].seconds, trace[20].seconds);
+    EXPECT_EQ(iterations_of(r.out).size(), 20u);
+
+    EXPECT_EQ(r.s, three_of_ten());
+    EXPECT_EQ(r.fo, 30);
+    EXPECT_EQ(r.peso, 90);
+    EXPECT_EQ(r.inviabilidade, 0);
+    EXPECT_NE(r.out.find("Saindo da Busca Tabu com fo_star = 30\n"
+                         "peso dos objetos = 90 inviabilidade = 0 \n"
+                         "Numero de solucoes analisadas = 20 \n"
+                         "Numero de solucoes existentes = 1024 \n"
+                         "******************************************** \n"),
+              std::string::npos);
+    EXPECT_EQ(r.input_left, "b") << "one pause";
+}
+
+TEST(tabu_search_plateau, ListKeepsTheSevenNewestPositionsFromIterationEight) {
+    search_run r = run_search(plateau, three_of_ten(), nullptr);
+    std::vector<std::string> iterations = iterations_of(r.out);
+    ASSERT_EQ(iterations.size(), 20u);
+    std::vector<int> chosen;
+    for (std::size_t k = 1; k <= iterations.size(); k++) {
+        const std::string& it = iterations[k - 1];
+        int pos = -1;
+        ASSERT_EQ(
+            std::sscanf(it.c_str(), "\ndelta do melhor vizinho = %*d melhor posicao = %d", &pos),
+            1);
+        chosen.push_back(pos);
+
+        std::size_t first = chosen.size() > 8 ? chosen.size() - 8 : 0;
+        char line[64];
+        std::snprintf(line, sizeof line, "Tamanho da lista tabu = %2d\n",
+                      static_cast<int>(chosen.size() - first));
+        std::string expected = line;
+        for (std::size_t e = first; e < chosen.size(); e++) {
+            std::snprintf(line, sizeof line, "tabu[%2d]   posicao = %2d \n",
+                          static_cast<int>(e - first), chosen[e]);
+            expected += line;
+        }
+        if (k >= 8) {
+            expected += "novo Tamanho da lista tabu =  7\n";
+            for (std::size_t e = chosen.size() - 7; e < chosen.size(); e++) {
+                std::snprintf(line, sizeof line, "tabu[%2d]   posicao = %2d \n",
+                              static_cast<int>(e - (chosen.size() - 7)), chosen[e]);
+                expected += line;
+            }
+        }
+        EXPECT_NE(it.find("\n" + expected), std::string::npos) << "iteration " << k << ":\n" << it;
+        EXPECT_EQ(it.find("novo Tamanho") != std::string::npos, k >= 8) << "iteration " << k;
+    }
+}
+
+TEST(tabu_search_plateau, NullTracePathWritesNoFileAndStillInstallsTheBest) {
+    scratch_dir dir;
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    search_run r = run_search(plateau, three_of_ten(), nullptr);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(dir.exists("valordefoBT.out"));
+    EXPECT_EQ(r.fo, 30);
+}
+
+// Three items that all fit, worth 5, 5 and 3: from the empty knapsack the
+// flips gain 5, 5 and 3.
+struct aspiration_case {
+    const char* name;
+    std::vector<int> tabu;
+    int fo_star;
+    int pos;  // -1: no admissible move
+    int delta;
+};
+
+class tabu_aspiration : public ::testing::TestWithParam<aspiration_case> {};
+
+TEST_P(tabu_aspiration, BestAdmissibleMove) {
+    const aspiration_case& c = GetParam();
+    problem p{{10, 10, 10}, {5, 5, 3}, 100};
+    std::vector<int> s{0, 0, 0};
+    tabu_list tabu;
+    for (int pos : c.tabu) {
+        tabu_append(pos, tabu);
+    }
+    int best_pos = 99;
+    int best_bit = 99;
+    console_capture console;
+    int delta = best_neighbour(s, p.n(), 0, p.weights, p.benefits, p.penalty(), p.capacity, 0,
+                               c.fo_star, best_pos, best_bit, tabu);
+    EXPECT_EQ(console.output(), "delta =     5\ndelta =     5\ndelta =     3\n");
+    EXPECT_EQ(s, (std::vector<int>{0, 0, 0}));
+    if (c.pos < 0) {
+        EXPECT_EQ(delta, nothing_recorded);
+        EXPECT_EQ(best_pos, 99);
+        EXPECT_EQ(best_bit, 99);
+    } else {
+        EXPECT_EQ(delta, c.delta);
+        EXPECT_EQ(best_pos, c.pos);
+        EXPECT_EQ(best_bit, 1);
+    }
+}
+
+const aspiration_case aspiration_cases[] = {
+    {"TieGoesToLowestIndex", {}, 0, 0, 5},
+    {"TabuMoveBeatingBestIsTaken", {0}, 4, 0, 5},
+    {"TabuMoveOnlyTyingBestIsRefused", {0}, 5, 1, 5},
+    {"BothBestRefusedLeavesTheWorse", {1, 0}, 5, 2, 3},
+    {"RepeatedEntryIsStillTabu", {0, 0}, 5, 1, 5},
+    {"AllTabuAllAspire", {0, 1, 2}, 2, 0, 5},
+    {"AllTabuNoneAspires", {2, 0, 1}, 5, -1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, tabu_aspiration, ::testing::ValuesIn(aspiration_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two items that both fit, a list that can hold both: from the optimum the
+// search steps down twice, then every flip is tabu and only ties fo_star.
+TEST(tabu_search_no_admissible_move, LeavesTheLoopAndCountsTheIteration) {
+    scratch_dir dir;
+    std::string path = dir.file("valordefoBT.out");
+    problem p{{1, 1}, {1, 1}, 100};
+    search_run r = run_search(p, {1, 1}, path.c_str());
+
+    EXPECT_EQ(r.out,
+              "\nIniciando a Busca Tabu com fo = 2\n"
+              "peso dos objetos =  2 inviabilidade = 0 \n"
+              "delta =    -1\n"
+              "delta =    -1\n"
+              "\ndelta do melhor vizinho = -1 melhor posicao = 0 valor bit = 0\n"
+              "Tamanho da lista tabu =  1\n"
+              "tabu[ 0]   posicao =  0 \n"
+              "delta =     1\n"
+              "delta =    -1\n"
+              "\ndelta do melhor vizinho = -1 melhor posicao = 1 valor bit = 0\n"
+              "Tamanho da lista tabu =  2\n"
+              "tabu[ 0]   posicao =  0 \n"
+              "tabu[ 1]   posicao =  1 \n"
+              "delta =     1\n"
+              "delta =     1\n"
+              "********** Melhor Solucao Obtida *************** \n"
+              "s[ 0]=1 \n"
+              "s[ 1]=1 \n"
+              "Saindo da Busca Tabu com fo_star = 2\n"
+              "peso dos objetos =  2 inviabilidade = 0 \n"
+              "Numero de solucoes analisadas = 3 \n"
+              "Numero de solucoes existentes = 4 \n"
+              "******************************************** \n");
+    std::vector<trace_line> trace = read_trace(dir.read("valordefoBT.out"));
+    ASSERT_EQ(trace.size(), 4u);
+    int expected[][2] = {{0, 2}, {1, 1}, {2, 0}, {3, 0}};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(trace[k].iter, expected[k][0]) << "line " << k;
+        EXPECT_EQ(trace[k].fo, expected[k][1]) << "line " << k;
+    }
+    EXPECT_EQ(r.s, (std::vector<int>{1, 1}));
+    EXPECT_EQ(r.fo, 2);
+    EXPECT_EQ(r.peso, 2);
+}
+
+TEST(tabu_search_trace_file, CannotBeOpenedEndsTheRunAfterOnePause) {
+    scratch_dir dir;
+    std::filesystem::create_directory(dir.file("valordefoBT.out"));
+    std::string path = dir.file("valordefoBT.out");
+    problem p{{1, 1}, {1, 1}, 100};
+    std::vector<int> s{1, 0};
+    int peso = 1;
+    int fo = 1;
+    int inviabilidade = 0;
+    console_capture console("xy");
+    try {
+        tabu_search(p.n(), s, p.benefits, p.weights, p.capacity, p.penalty(), peso, fo,
+                    inviabilidade, 7, 20, path.c_str());
+        ADD_FAILURE() << "the run went on";
+    } catch (const run_exit& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    EXPECT_EQ(console.output(),
+              "\nIniciando a Busca Tabu com fo = 1\n"
+              "peso dos objetos =  1 inviabilidade = 0 \n"
+              "O arquivo " +
+                  path + " nao pode ser aberto");
+    EXPECT_EQ(console.remaining_input(), "y");
+}
+
+// Random starts, mostly far over the capacity, on twelve uneven items.
+class tabu_search_random_start : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(tabu_search_random_start, InstallsTheBestOfItsTraceWithConsistentFigures) {
+    problem p{{23, 7, 41, 15, 30, 12, 9, 27, 18, 35, 4, 20},
+              {30, 9, 50, 14, 41, 13, 12, 29, 25, 33, 3, 26},
+              100};
+    seed_generator(GetParam());
+    std::vector<int> start(p.n());
+    random_solution(start, p.n());
+    scratch_dir dir;
+    std::string path = dir.file("valordefoBT.out");
+    search_run r = run_search(p, start, path.c_str());
+
+    std::vector<trace_line> trace = read_trace(dir.read("valordefoBT.out"));
+    ASSERT_GE(trace.size(), 22u);
+    int best = trace[0].fo;
+    int best_iter = 0;
+    for (std::size_t k = 1; k + 1 < trace.size(); k++) {
+        EXPECT_EQ(trace[k].iter, static_cast<int>(k));
+        if (trace[k].fo > best) {
+            best = trace[k].fo;
+            best_iter = trace[k].iter;
+        }
+    }
+    EXPECT_EQ(trace.back().iter, best_iter + 20);
+    EXPECT_EQ(r.fo, best);
+    EXPECT_EQ(r.peso, total_weight(r.s, p.n(), p.weights));
+    EXPECT_EQ(r.inviabilidade, excess(r.peso, p.capacity));
+    EXPECT_EQ(r.fo, objective(r.s, p.n(), p.benefits, r.inviabilidade, p.penalty()));
+    EXPECT_EQ(r.inviabilidade, 0) << "an infeasible solution is never the best here";
+}
+
+INSTANTIATE_TEST_SUITE_P(seeds, tabu_search_random_start, ::testing::Values(1000u, 7u, 42u, 99u));
+
+}  // namespace
