@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct order_case {
     std::vector<double> ratios;
     std::vector<int> expected;
 };
+
+void PrintTo(const order_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertSorted : public ::testing::TestWithParam<order_case> {};
 

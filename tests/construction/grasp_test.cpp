@@ -84,7 +84,8 @@ TEST_F(Grasp, KeepsAnEarlierBetterBestAcrossUses) {
 }
 
 TEST_F(Grasp, FirstUseInstallsItsBestConstructionWithConsistentFigures) {
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 1000u}) {
+    // Seeds 1 to 6 and 1000 reach 90 at one try or both; seed 10 gets 10 twice.
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 10u, 1000u}) {
         std::mt19937 reference(seed);
         std::vector<int> ahead = constructions_ahead(reference);
         int expected = ahead[0] > ahead[1] ? ahead[0] : ahead[1];
