@@ -1,0 +1,258 @@
+// Simulated annealing: the search for a starting temperature, the acceptance
+// of moves, the cooling schedule and the solution left behind.
+#include "metaheuristics/simulated_annealing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct problem {
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    int capacity;
+
+    int n() const { return static_cast<int>(weights.size()); }
+    int penalty() const { return sum_vector(weights, n()); }
+};
+
+struct state {
+    std::vector<int> s;
+    int peso = 0;
+    int fo = 0;
+    int inviabilidade = 0;
+};
+
+state evaluated(const problem& p, std::vector<int> s) {
+    state st;
+    st.s = std::move(s);
+    st.peso = total_weight(st.s, p.n(), p.weights);
+    st.inviabilidade = excess(st.peso, p.capacity);
+    st.fo = objective(st.s, p.n(), p.benefits, st.inviabilidade, p.penalty());
+    return st;
+}
+
+std::vector<std::string> lines_of_text(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What the next draw of a fresh generator would be after `used` outputs.
+long long_draw_after(unsigned used) {
+    std::mt19937 reference(1000);
+    reference.discard(used);
+    return static_cast<long>(reference() >> 1);
+}
+
+TEST(sa_initial_temperature, FirstBatchAcceptingEnoughReturnsTwo) {
+    // Benefitless items well under the capacity: every flip changes nothing, and
+    // a zero change is accepted only after its draw.
+    problem p{{5, 5, 5, 5}, {0, 0, 0, 0}, 100};
+    state st = evaluated(p, {1, 0, 1, 0});
+    seed_generator(1000);
+    console_capture console;
+    double t = initial_temperature(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(),
+                                   st.peso, st.fo, 50);
+    EXPECT_EQ(t, 2.0);
+    EXPECT_EQ(console.output(),
+              "Solucao inicial: fo corrente = 0   peso dos objetos = 10 \n"
+              "temperatura inicial = 2.000000 \n"
+              "aceitos = 50   min_aceitos = 45\n"
+              "temperatura inicial = 2.000000 \n");
+    EXPECT_EQ(st.s, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(long_draw(), long_draw_after(100)) << "one index and one real per trial";
+}
+
+TEST(sa_initial_temperature, HeatsBatchByBatchAndLeavesTheSolution) {
+    // Three of ten equal items fill the knapsack, so most flips overload it.
+    problem p{std::vector<int>(10, 30), std::vector<int>(10, 10), 100};
+    std::vector<int> start{0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    state st = evaluated(p, start);
+    seed_generator(1000);
+    console_capture console;
+    double t = initial_temperature(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(),
+                                   st.peso, st.fo, 10);
+    EXPECT_EQ(st.s, start);
+
+    std::vector<std::string> lines = lines_of_text(console.output());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Solucao inicial: fo corrente = 30   peso dos objetos = 90 ");
+    // Batches: a temperature line and a count line each; then the result.
+    ASSERT_EQ(lines.size() % 2, 0u);
+    std::size_t batches = (lines.size() - 2) / 2;
+    ASSERT_GT(batches, 1u) << "the first batch should fall short here";
+    double expected = 2.0;
+    for (std::size_t b = 0; b < batches; b++) {
+        char line[80];
+        std::snprintf(line, sizeof line, "temperatura inicial = %f ", expected);
+        EXPECT_EQ(lines[1 + 2 * b], line) << "batch " << b;
+        int aceitos = -1;
+        int min_aceitos = -1;
+        ASSERT_EQ(std::sscanf(lines[2 + 2 * b].c_str(), "aceitos = %d   min_aceitos = %d", &aceitos,
+                              &min_aceitos),
+                  2);
+        EXPECT_EQ(min_aceitos, 9);
+        if (b + 1 < batches) {
+            EXPECT_LT(aceitos, 9) << "batch " << b;
+            expected = expected * 1.1;
+        } else {
+            EXPECT_GE(aceitos, 9);
+        }
+    }
+    char last[80];
+    std::snprintf(last, sizeof last, "temperatura inicial = %f ", expected);
+    EXPECT_EQ(lines.back(), last);
+    EXPECT_EQ(t, expected);
+}
+
+struct no_level_case {
+    const char* name;
+    double t0;
+};
+
+class sa_without_levels : public ::testing::TestWithParam<no_level_case> {};
+
+TEST_P(sa_without_levels, ReportsTheStartAndDrawsNothing) {
+    problem p{{60, 50, 10}, {6, 5, 1}, 100};
+    state st = evaluated(p, {1, 1, 0});
+    st.inviabilidade = 0;  // stale: the search records it afresh
+    seed_generator(1000);
+    console_capture console("ab");
+    simulated_annealing(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(), st.peso, st.fo,
+                        st.inviabilidade, 0.97, GetParam().t0, 0.01, 3);
+    EXPECT_EQ(console.output(),
+              "Solucao inicial: fo corrente = -1189   peso dos objetos = 110 \n"
+              "********* Melhor Solucao obtida pelo SA ************** \n"
+              "s[ 0]=1 \n"
+              "s[ 1]=1 \n"
+              "s[ 2]=0 \n"
+              "peso dos objetos = 110 inviabilidade = 10 \n"
+              "funcao objetivo = -1189 \n"
+              "Num. max. de solucoes analisadas = 0 \n"
+              "Numero de solucoes existentes = 8 \n"
+              "****************************************************** \n");
+    EXPECT_EQ(console.remaining_input(), "b") << "one pause";
+    EXPECT_EQ(st.s, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(st.fo, -1189);
+    EXPECT_EQ(st.peso, 110);
+    EXPECT_EQ(st.inviabilidade, 10);
+    EXPECT_EQ(long_draw(), long_draw_after(0));
+}
+
+const no_level_case no_level_cases[] = {{"AtFinalTemperature", 0.01}, {"BelowIt", 0.005}};
+
+INSTANTIATE_TEST_SUITE_P(starts, sa_without_levels, ::testing::ValuesIn(no_level_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Item 0 always overloads the knapsack by far and is always refused; item 1
+// weighs and brings nothing, so its flips are always taken as (zero) losses
+// and print the current figures, which the refusals must have left alone.
+TEST(sa_moves, RefusedMoveLeavesSolutionObjectiveAndWeight) {
+    problem p{{200, 0}, {5, 0}, 100};
+    state st = evaluated(p, {0, 0});
+    seed_generator(1000);
+    console_capture console;
+    simulated_annealing(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(), st.peso, st.fo,
+                        st.inviabilidade, 0.2, 1.0, 0.01, 10);
+    const std::string out = console.output();
+
+    // Rebuild the whole expected trace from the items the run drew: each attempt
+    // is read where the expected text so far ends.
+    std::string expected = "Solucao inicial: fo corrente = 0   peso dos objetos =  0 \n";
+    int item_1 = 0;
+    int refused = 0;
+    const char* temperatures[] = {"     0.200", "     0.040", "     0.008"};
+    for (const char* temperature : temperatures) {
+        for (int k = 0; k < 10; k++) {
+            ASSERT_EQ(out.compare(0, expected.size(), expected), 0) << out;
+            int j = -1;
+            ASSERT_EQ(std::sscanf(out.c_str() + expected.size(),
+                                  "Vou tentar %*s %*s mochila o objeto %d", &j),
+                      1)
+                << out.substr(expected.size(), 80);
+            if (j == 0) {
+                expected +=
+                    "Vou tentar incluir na mochila o objeto 0 de peso 200 \n"
+                    "variacao de energia = -19995 \n";
+                refused++;
+            } else {
+                item_1 = 1 - item_1;
+                expected += item_1 ? "Vou tentar incluir na" : "Vou tentar excluir da";
+                expected +=
+                    " mochila o objeto 1 de peso 0 \n"
+                    "variacao de energia =   0 \n"
+                    "Solucao de piora: fo corrente = 0   peso dos objetos =  0 \n";
+            }
+        }
+        expected += std::string("Temperatura atual = ") + temperature + "\n";
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 30);
+    expected +=
+        "********* Melhor Solucao obtida pelo SA ************** \n"
+        "s[ 0]=0 \n"
+        "s[ 1]=0 \n"
+        "peso dos objetos =  0 inviabilidade = 0 \n"
+        "funcao objetivo =   0 \n"
+        "Num. max. de solucoes analisadas = 30 \n"
+        "Numero de solucoes existentes = 4 \n"
+        "****************************************************** \n";
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(st.s, (std::vector<int>{0, 0})) << "the best, not the last, is left behind";
+}
+
+// Both stages as the menu runs them, from random starts on twelve uneven items.
+class sa_random_start : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(sa_random_start, InstallsTheBestItPrintedWithConsistentFigures) {
+    problem p{{23, 7, 41, 15, 30, 12, 9, 27, 18, 35, 4, 20},
+              {30, 9, 50, 14, 41, 13, 12, 29, 25, 33, 3, 26},
+              100};
+    seed_generator(GetParam());
+    std::vector<int> start(p.n());
+    random_solution(start, p.n());
+    state st = evaluated(p, start);
+    int start_fo = st.fo;
+    console_capture console;
+    double t0 = initial_temperature(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(),
+                                    st.peso, st.fo, p.n());
+    EXPECT_EQ(st.s, start);
+    console.clear();
+    simulated_annealing(p.n(), st.s, p.benefits, p.weights, p.capacity, p.penalty(), st.peso, st.fo,
+                        st.inviabilidade, 0.97, t0, 0.01, p.n());
+
+    int best = start_fo;
+    int last_star = start_fo;
+    for (const std::string& line : lines_of_text(console.output())) {
+        int fo = 0;
+        if (std::sscanf(line.c_str(), "Solucao de %*s fo corrente = %d", &fo) == 1) {
+            best = std::max(best, fo);
+        }
+        std::sscanf(line.c_str(), "********** fo_star = %d", &last_star);
+    }
+    EXPECT_EQ(st.fo, best);
+    EXPECT_EQ(st.fo, last_star);
+    EXPECT_EQ(st.peso, total_weight(st.s, p.n(), p.weights));
+    EXPECT_EQ(st.inviabilidade, excess(st.peso, p.capacity));
+    EXPECT_EQ(st.fo, objective(st.s, p.n(), p.benefits, st.inviabilidade, p.penalty()));
+}
+
+INSTANTIATE_TEST_SUITE_P(seeds, sa_random_start, ::testing::Values(1000u, 7u, 42u));
+
+}  // namespace
