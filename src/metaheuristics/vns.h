@@ -4,6 +4,15 @@
 
 #include <vector>
 
+// Flips one random item and keeps the move whatever it costs.
+void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,
+                    const std::vector<int>& weights, int capacity, int penalty, int& peso_v,
+                    int& fo_v);
+// Flips two distinct random items and keeps the move whatever it costs.
+void shake_two_flips(int n, std::vector<int>& v, const std::vector<int>& benefits,
+                     const std::vector<int>& weights, int capacity, int penalty, int& peso_v,
+                     int& fo_v);
+
 // max_cycles < 0 leaves only the time limit; otherwise the search also stops
 // after that many full cycles, which makes a run reproducible.
 void vns(int n, std::vector<int>& s, const std::vector<int>& benefits,

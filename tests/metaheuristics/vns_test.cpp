@@ -1,0 +1,249 @@
+// The VNS shakes, its acceptance rule and its stopping rules, run in-process
+// with the cycle cap where a reproducible run is needed.
+#include "metaheuristics/vns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "core/solution.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct problem {
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    int capacity;
+
+    int n() const { return static_cast<int>(weights.size()); }
+    int penalty() const {
+        int sum = 0;
+        for (int w : weights) {
+            sum += w;
+        }
+        return sum;
+    }
+    int peso(const std::vector<int>& s) const { return total_weight(s, n(), weights); }
+    int fo(const std::vector<int>& s) const {
+        return objective(s, n(), benefits, excess(peso(s), capacity), penalty());
+    }
+};
+
+// Eight items, capacity 20, with a unique optimum (items 0, 3, 4 and 5).
+const problem eight = {{7, 5, 9, 3, 6, 4, 8, 2}, {12, 8, 12, 6, 10, 5, 12, 1}, 20};
+
+const std::vector<std::vector<int>> eight_starts = {
+    {0, 0, 0, 0, 0, 0, 0, 0},  // empty
+    {1, 1, 1, 1, 1, 1, 1, 1},  // far over the capacity
+    {1, 0, 1, 0, 0, 0, 0, 1},  // weight 18
+    {0, 1, 0, 1, 1, 1, 0, 1},  // weight 20, exactly full
+};
+
+int differences(const std::vector<int>& a, const std::vector<int>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); i++) {
+        count += a[i] != b[i];
+    }
+    return count;
+}
+
+// --- shakes ----------------------------------------------------------------
+
+struct shake_case {
+    const char* name;
+    void (*shake)(int, std::vector<int>&, const std::vector<int>&, const std::vector<int>&, int,
+                  int, int&, int&);
+    int flips;
+};
+
+class Shake : public testing::TestWithParam<shake_case> {};
+
+TEST_P(Shake, FlipsDistinctItemsAndKeepsTheMoveWhateverItCosts) {
+    const problem& p = eight;
+    int worsened = 0;
+    for (const auto& start : eight_starts) {
+        for (std::uint32_t seed = 1; seed <= 30; seed++) {
+            seed_generator(seed);
+            std::vector<int> v = start;
+            int peso_v = p.peso(v);
+            int fo_v = p.fo(v);
+            console_capture console;
+            GetParam().shake(p.n(), v, p.benefits, p.weights, p.capacity, p.penalty(), peso_v,
+                             fo_v);
+            EXPECT_EQ(console.output(), "");
+            EXPECT_EQ(differences(v, start), GetParam().flips);
+            EXPECT_EQ(peso_v, p.peso(v));
+            EXPECT_EQ(fo_v, p.fo(v));
+            worsened += fo_v < p.fo(start);
+        }
+    }
+    EXPECT_GT(worsened, 0) << "no worsening shake was met";
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbourhoods, Shake,
+                         testing::Values(shake_case{"OneFlip", shake_one_flip, 1},
+                                         shake_case{"TwoFlips", shake_two_flips, 2}),
+                         [](const testing::TestParamInfo<shake_case>& info) {
+                             return info.param.name;
+                         });
+
+// --- the search --------------------------------------------------------------
+
+const std::string vnd_title = "Melhor solucao encontrada pelo VND:\nFuncao objetivo: ";
+
+// The objective of every VND report in the trace, in order.
+std::vector<int> vnd_results(const std::string& out) {
+    std::vector<int> fos;
+    for (auto at = out.find(vnd_title); at != std::string::npos; at = out.find(vnd_title, at + 1)) {
+        fos.push_back(std::atoi(out.c_str() + at + vnd_title.size()));
+    }
+    return fos;
+}
+
+struct run_result {
+    std::vector<int> s;
+    int peso;
+    int fo;
+    std::string out;
+};
+
+run_result run_vns(const problem& p, const std::vector<int>& start, double time_limit,
+                   long max_cycles, std::uint32_t seed = 1000) {
+    seed_generator(seed);
+    run_result r{start, p.peso(start), p.fo(start), ""};
+    console_capture console;
+    vns(p.n(), r.s, p.benefits, p.weights, p.capacity, p.penalty(), r.peso, r.fo, time_limit,
+        max_cycles);
+    r.out = console.output();
+    return r;
+}
+
+TEST(Vns, MovesOnlyToStrictlyBetterResultsSoFoNeverDecreases) {
+    for (const auto& start : eight_starts) {
+        for (std::uint32_t seed = 1; seed <= 5; seed++) {
+            int initial = eight.fo(start);
+            run_result r = run_vns(eight, start, 1e9, 3, seed);
+            std::vector<int> results = vnd_results(r.out);
+            // Each cycle ends on two VND calls that do not improve.
+            ASSERT_GE(results.size(), 6u);
+            int current = initial;
+            for (int f : results) {
+                if (f > current) {
+                    current = f;
+                }
+            }
+            EXPECT_GE(r.fo, initial);
+            EXPECT_EQ(r.fo, current);
+            EXPECT_EQ(r.peso, eight.peso(r.s));
+            EXPECT_EQ(r.fo, eight.fo(r.s));
+        }
+    }
+}
+
+TEST(Vns, WorseningShakeIsStillFollowedByTheVnd) {
+    // Every shake leaves a unique optimum, so every shake worsens the copy.
+    const problem& p = eight;
+    std::vector<int> best;
+    int best_fo = nothing_recorded;
+    int ties = 0;
+    for (int mask = 0; mask < (1 << p.n()); mask++) {
+        std::vector<int> s(p.n());
+        for (int i = 0; i < p.n(); i++) {
+            s[i] = (mask >> i) & 1;
+        }
+        if (p.fo(s) > best_fo) {
+            best_fo = p.fo(s);
+            best = s;
+            ties = 0;
+        } else if (p.fo(s) == best_fo) {
+            ties++;
+        }
+    }
+    ASSERT_EQ(ties, 0) << "the optimum is not unique";
+    run_result r = run_vns(p, best, 1e9, 1);
+    // One cycle from the optimum: neighbourhood 1 then 2, each shake worse, each
+    // followed by a full VND, and neither result accepted.
+    std::vector<int> results = vnd_results(r.out);
+    ASSERT_EQ(results.size(), 2u);
+    for (int f : results) {
+        EXPECT_LE(f, best_fo);
+    }
+    EXPECT_NE(r.out.find("Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n"),
+              std::string::npos);
+    EXPECT_EQ(r.s, best);
+    EXPECT_EQ(r.fo, best_fo);
+}
+
+struct title_case {
+    double time_limit;
+    const char* shown;
+};
+
+class VnsTitle : public testing::TestWithParam<title_case> {};
+
+TEST_P(VnsTitle, ShowsTheTimeLimitWithoutDecimals) {
+    run_result r = run_vns(eight, eight_starts[2], GetParam().time_limit, 1);
+    std::string report =
+        "-------------------------------------------------\n"
+        "Melhor solucao encontrada pelo VNS em " +
+        std::string(GetParam().shown) +
+        " segundos:\n"
+        "Funcao objetivo: " +
+        std::to_string(r.fo) +
+        "\n"
+        "Peso da mochila: " +
+        std::to_string(r.peso) +
+        "    Inviabilidade = " + std::to_string(excess(r.peso, eight.capacity)) +
+        " \n"
+        "-------------------------------------------------\n";
+    ASSERT_GE(r.out.size(), report.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - report.size()), report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, VnsTitle,
+                         testing::Values(title_case{20.0, "20"}, title_case{0.6, "1"},
+                                         title_case{1e9, "1000000000"}));
+
+// A problem large enough that one cycle spans more than a clock tick.
+problem large_problem(int n) {
+    problem p{std::vector<int>(n), std::vector<int>(n), 100};
+    for (int i = 0; i < n; i++) {
+        p.weights[i] = 1 + (i * 7) % 23;
+        p.benefits[i] = 1 + (i * 11) % 29;
+    }
+    return p;
+}
+
+TEST(Vns, ShortTimeLimitEndsAfterOneFullCycle) {
+    const problem p = large_problem(200);
+    std::vector<int> start(p.n(), 0);
+    long long before = clock_now();
+    run_result one_cycle = run_vns(p, start, 1e9, 1);
+    long long spent = clock_now() - before;
+    if (spent < 2) {
+        GTEST_SKIP() << "a cycle took under 2 ms here: the clock cannot tell it from none";
+    }
+    // The limit is over before the first cycle ends, but the clock is only read then.
+    run_result timed = run_vns(p, start, 1e-6, -1);
+    EXPECT_EQ(timed.out.substr(0, timed.out.rfind("Melhor solucao encontrada pelo VNS")),
+              one_cycle.out.substr(0, one_cycle.out.rfind("Melhor solucao encontrada pelo VNS")));
+    EXPECT_EQ(timed.s, one_cycle.s);
+    EXPECT_EQ(timed.fo, one_cycle.fo);
+}
+
+TEST(Vns, CycleCapStopsAReproducibleRun) {
+    run_result first = run_vns(eight, eight_starts[1], 1e9, 2);
+    run_result again = run_vns(eight, eight_starts[1], 1e9, 2);
+    run_result longer = run_vns(eight, eight_starts[1], 1e9, 3);
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_GT(vnd_results(longer.out).size(), vnd_results(first.out).size());
+}
+
+}  // namespace
