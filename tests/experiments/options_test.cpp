@@ -1,0 +1,119 @@
+#include "experiments/options.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct bad_case {
+    std::vector<std::string> args;
+    const char* message_part;
+};
+
+class BadOptions : public ::testing::TestWithParam<bad_case> {};
+
+TEST_P(BadOptions, AreRejectedWithAMessageNamingTheProblem) {
+    const bad_case& c = GetParam();
+    experiment_options options;
+    std::string error;
+    EXPECT_FALSE(parse_options(c.args, options, error));
+    EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(
+        bad_case{{"--bogus"}, "opcao desconhecida: '--bogus'"},
+        bad_case{{"peso.txt"}, "opcao desconhecida: 'peso.txt'"},
+        bad_case{{"--runs"}, "a opcao --runs precisa de um valor"},
+        bad_case{{"--runs", "0"}, "valor invalido para --runs: '0'"},
+        bad_case{{"--runs", "3x"}, "valor invalido para --runs: '3x'"},
+        bad_case{{"--runs="}, "valor invalido para --runs: ''"},
+        bad_case{{"--runs", "99999999999999999999"}, "valor invalido para --runs"},
+        bad_case{{"--runs", " 5"}, "valor invalido para --runs"},
+        bad_case{{"--items", "1"}, "valor invalido para --items: '1'"},
+        bad_case{{"--capacity", "-1"}, "valor invalido para --capacity: '-1'"},
+        bad_case{{"--capacity", "2147483648"}, "valor invalido para --capacity"},
+        bad_case{{"--seed", "4294967296"}, "valor invalido para --seed"},
+        bad_case{{"--seed", "4294967295", "--runs", "2"}, "a ultima semente (4294967296)"},
+        bad_case{{"--methods", "tabu,,vnd"}, "metodo desconhecido em --methods: ''"},
+        bad_case{{"--methods", "tabu,TABU"}, "metodo desconhecido em --methods: 'TABU'"},
+        bad_case{{"--methods=vnd,tabu,vnd"}, "metodo repetido em --methods: 'vnd'"},
+        bad_case{{"--start", "greedy"}, "valor invalido para --start: 'greedy'"},
+        bad_case{{"--vns-time", "0"}, "valor invalido para --vns-time: '0'"},
+        bad_case{{"--vns-time", "nan"}, "valor invalido para --vns-time"},
+        bad_case{{"--vns-time", "inf"}, "valor invalido para --vns-time"},
+        bad_case{{"--vns-time", "2s"}, "valor invalido para --vns-time"},
+        bad_case{{"--vns-cycles", "0"}, "valor invalido para --vns-cycles"},
+        bad_case{{"--vns-time", "1", "--vns-cycles", "5"}, "nao os dois"},
+        bad_case{{"--threads", "0"}, "valor invalido para --threads: '0'"},
+        bad_case{{"--csv", ""}, "a opcao --csv precisa de um nome de arquivo"},
+        bad_case{{"--help=sim"}, "a opcao --help nao aceita valor"}));
+
+TEST(Options, DefaultsAreTheMenusInstanceAndThirtyRunsFromSeed1000) {
+    experiment_options options;
+    std::string error;
+    ASSERT_TRUE(parse_options({}, options, error));
+    EXPECT_EQ(options.weights_path, "peso50.txt");
+    EXPECT_EQ(options.benefits_path, "beneficio50.txt");
+    EXPECT_EQ(options.n, 50);
+    EXPECT_EQ(options.capacity, 100);
+    EXPECT_TRUE(options.methods.empty());
+    EXPECT_EQ(options.start, start_greedy);
+    EXPECT_EQ(options.runs, 30);
+    EXPECT_EQ(options.seed, 1000u);
+    EXPECT_GT(options.vns.cycles, 0);
+    EXPECT_EQ(options.threads, 0);
+    EXPECT_EQ(options.csv_path, "");
+    EXPECT_FALSE(options.help);
+}
+
+TEST(Options, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
+    experiment_options options;
+    std::string error;
+    ASSERT_TRUE(parse_options(
+        {"--weights", "w.txt", "--benefits=b.txt", "--items", "8", "--capacity=0", "--methods",
+         "vns,grasp", "--start=aleatoria", "--runs", "7", "--seed", "4294967289", "--vns-time",
+         "0.5", "--threads=3", "--csv", "out.csv", "--help"},
+        options, error))
+        << error;
+    EXPECT_EQ(options.weights_path, "w.txt");
+    EXPECT_EQ(options.benefits_path, "b.txt");
+    EXPECT_EQ(options.n, 8);
+    EXPECT_EQ(options.capacity, 0);
+    EXPECT_EQ(options.methods, (std::vector<int>{method_vns, method_grasp}));
+    EXPECT_EQ(options.start, start_random);
+    EXPECT_EQ(options.runs, 7);
+    EXPECT_EQ(options.seed, 4294967289u);
+    EXPECT_LT(options.vns.cycles, 0);
+    EXPECT_DOUBLE_EQ(options.vns.seconds, 0.5);
+    EXPECT_EQ(options.threads, 3);
+    EXPECT_EQ(options.csv_path, "out.csv");
+    EXPECT_TRUE(options.help);
+}
+
+// Random argument lists built from real and broken pieces: the parser answers
+// every one, and a refusal always says why.
+TEST(Options, FuzzedArgumentListsAreAnsweredWithoutFailing) {
+    const char* pieces[] = {"--runs", "--seed",  "--methods", "--start", "--vns-time", "--threads",
+                            "--csv",  "--items", "=",         "--runs=", "-1",         "0",
+                            "7",      "1e3",     "tabu,sa",   ",",       "gulosa",     "",
+                            "--",     "--help",  "4294967295"};
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 5000; trial++) {
+        std::vector<std::string> args;
+        for (int k = static_cast<int>(rng() % 6); k > 0; k--) {
+            args.push_back(pieces[rng() % (sizeof pieces / sizeof pieces[0])]);
+        }
+        experiment_options options;
+        std::string error;
+        if (!parse_options(args, options, error)) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+}  // namespace

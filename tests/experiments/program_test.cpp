@@ -1,0 +1,154 @@
+// The real mochila-experimentos binary on small instance files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "experiments/experiments_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The time column is the only one that changes from run to run: a fixed-point
+// number of seconds with six decimals, right-aligned in 12 characters.
+void expect_time_field(const std::string& field) {
+    ASSERT_EQ(field.size(), 13u) << field;
+    EXPECT_EQ(field[0], ' ');
+    std::size_t dot = field.find('.');
+    ASSERT_NE(dot, std::string::npos) << field;
+    EXPECT_EQ(field.size() - dot - 1, 6u) << field;
+    EXPECT_GE(std::atof(field.c_str()), 0.0);
+}
+
+TEST(Program, BadOptionIsReportedOnStandardErrorWithStatus2) {
+    scratch_dir dir;
+    program_result r = run_experiments_binary(dir, {"--runs", "7", "--bogus"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "mochila-experimentos: opcao desconhecida: '--bogus'\n"
+              "Use --help para ver as opcoes.\n");
+}
+
+TEST(Program, HelpExplainsEveryOption) {
+    scratch_dir dir;
+    program_result r = run_experiments_binary(dir, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* option :
+         {"--weights", "--benefits", "--items", "--capacity", "--methods", "--start", "--runs",
+          "--seed", "--vns-cycles", "--vns-time", "--threads", "--csv", "--help"}) {
+        EXPECT_NE(r.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+}
+
+TEST(Program, MissingWeightsFileGetsTheMenuProgramsMessageAndStatus1) {
+    scratch_dir dir;
+    program_result r = run_experiments_binary(dir, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "O Arquivo peso50.txt nao pode ser aberto.\n");
+}
+
+TEST(Program, NamedFilesAreReadWithTheSameChecks) {
+    scratch_dir dir;
+    dir.write("w.txt", "3\n-4\n");
+    dir.write("b.txt", "1\n2\n");
+    program_result r =
+        run_experiments_binary(dir, {"--weights", "w.txt", "--benefits", "b.txt", "--items", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "O Arquivo w.txt contem valor invalido.\n");
+}
+
+// Within 32-bit arithmetic (nothing is over the capacity) but far too heavy
+// for a table with one entry per total weight.
+TEST(Program, WeightSumTooLargeForTheProgrammeIsRefusedWithStatus2) {
+    scratch_dir dir;
+    dir.write_instance({6000000, 6000000}, {1, 1});
+    program_result r = run_experiments_binary(dir, {"--items", "2", "--capacity", "12000000"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "Soma dos pesos (12000000) grande demais para a programacao dinamica (maximo "
+              "10000000).\n");
+}
+
+// Penalty 3, capacity 1: item 1 alone (weight 2, benefit 100) scores 97, the
+// best feasible set is item 0 alone (benefit 1). The greedy start takes item 0
+// (item 1, listed first, does not fit); the pair descent then swaps both items,
+// reaching 97 at weight 2. GRASP's constructions can only give the greedy set.
+TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
+    scratch_dir dir;
+    dir.write_instance({1, 2}, {1, 100});
+    program_result r =
+        run_experiments_binary(dir, {"--items", "2", "--capacity", "1", "--runs", "3", "--methods",
+                                     "descida2,grasp", "--csv", "runs.csv"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[0],
+              "Instancia: peso50.txt e beneficio50.txt, 2 itens, capacidade 1, penalidade 3");
+    EXPECT_EQ(lines[1], "Otimo da funcao objetivo: 97");
+    EXPECT_EQ(lines[2], "Melhor beneficio viavel: 1");
+    EXPECT_EQ(lines[3],
+              "Os dois otimos diferem: um conjunto acima da capacidade vale mais que a "
+              "penalidade do seu excesso.");
+    EXPECT_EQ(lines[4], "Execucoes: 3 por metodo, sementes 1000 a 1002, solucao inicial gulosa");
+    EXPECT_EQ(lines[5], "VNS: 100 ciclos completos por execucao");
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7],
+              "metodo          execucoes      melhor          media       desvio        pior"
+              "   gap(%)   otimo     tempo(s)");
+    const std::string rows[] = {
+        "descida2                3          97          97.00         0.00          97"
+        "     0.00       3",
+        "grasp                   3           1           1.00         0.00           1"
+        "    98.97       0"};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_GE(lines[8 + i].size(), rows[i].size());
+        EXPECT_EQ(lines[8 + i].substr(0, rows[i].size()), rows[i]);
+        expect_time_field(lines[8 + i].substr(rows[i].size()));
+    }
+
+    std::vector<std::string> csv = split_lines(dir.read("runs.csv"));
+    const std::string expected[] = {"method,seed,start,fo,peso,feasible,seconds",
+                                    "descida2,1000,gulosa,97,2,0,",
+                                    "descida2,1001,gulosa,97,2,0,",
+                                    "descida2,1002,gulosa,97,2,0,",
+                                    "grasp,1000,-,1,1,1,",
+                                    "grasp,1001,-,1,1,1,",
+                                    "grasp,1002,-,1,1,1,"};
+    ASSERT_EQ(csv.size(), 7u);
+    EXPECT_EQ(csv[0], expected[0]);
+    for (int i = 1; i < 7; i++) {
+        ASSERT_EQ(csv[i].substr(0, expected[i].size()), expected[i]);
+        std::string seconds = csv[i].substr(expected[i].size());
+        EXPECT_EQ(seconds.size() - seconds.find('.') - 1, 6u) << seconds;
+        EXPECT_GE(std::atof(seconds.c_str()), 0.0);
+    }
+}
+
+TEST(Program, VnsOnTheClockIsMarkedAsMachineDependent) {
+    scratch_dir dir;
+    dir.write_instance({1, 2, 3}, {4, 5, 6});
+    program_result r = run_experiments_binary(
+        dir, {"--items", "3", "--runs", "2", "--methods", "vns", "--vns-time", "0.01"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), 9u) << r.out;
+    EXPECT_EQ(lines[4], "VNS: limite de 0.01 segundos por execucao");
+    EXPECT_EQ(lines[7].substr(0, 5), "vns* ");
+    EXPECT_EQ(lines[8],
+              "* a VNS parou pelo relogio: seus resultados dependem da velocidade da maquina.");
+}
+
+TEST(Program, UnwritableCsvFailsBeforeAnyRunWithStatus1) {
+    scratch_dir dir;
+    dir.write_instance({1, 2}, {3, 4});
+    program_result r = run_experiments_binary(
+        dir, {"--items", "2", "--methods", "descida2", "--csv", "no/such/dir/runs.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "O Arquivo no/such/dir/runs.csv nao pode ser aberto.\n");
+}
+
+}  // namespace
