@@ -96,7 +96,9 @@ TEST(sa_initial_temperature, HeatsBatchByBatchAndLeavesTheSolution) {
     // Batches: a temperature line and a count line each; then the result.
     ASSERT_EQ(lines.size() % 2, 0u);
     std::size_t batches = (lines.size() - 2) / 2;
-    ASSERT_GT(batches, 1u) << "the first batch should fall short here";
+    // Worked out independently from the generator's draws at seed 1000: each batch is
+    // judged on its own count, and the 92nd is the first to reach 9 of 10.
+    ASSERT_EQ(batches, 92u);
     double expected = 2.0;
     for (std::size_t b = 0; b < batches; b++) {
         char line[80];
@@ -119,6 +121,7 @@ TEST(sa_initial_temperature, HeatsBatchByBatchAndLeavesTheSolution) {
     std::snprintf(last, sizeof last, "temperatura inicial = %f ", expected);
     EXPECT_EQ(lines.back(), last);
     EXPECT_EQ(t, expected);
+    EXPECT_EQ(lines.back(), "temperatura inicial = 11688.649746 ");
 }
 
 struct no_level_case {
@@ -244,7 +247,11 @@ TEST_P(sa_random_start, InstallsTheBestItPrintedWithConsistentFigures) {
         if (std::sscanf(line.c_str(), "Solucao de %*s fo corrente = %d", &fo) == 1) {
             best = std::max(best, fo);
         }
-        std::sscanf(line.c_str(), "********** fo_star = %d", &last_star);
+        int star = 0;
+        if (std::sscanf(line.c_str(), "********** fo_star = %d", &star) == 1) {
+            EXPECT_GT(star, last_star) << "only a strictly better move is recorded";
+            last_star = star;
+        }
     }
     EXPECT_EQ(st.fo, best);
     EXPECT_EQ(st.fo, last_star);
