@@ -1,0 +1,145 @@
+// Drives the whole menu loop from arbitrary bytes as standard input: replies,
+// junk and pauses all come from the same bytes, output goes nowhere.
+//
+// Input layout: a first byte of 0x00 or 0x01 makes the next 100 bytes an
+// instance of its own (50 weights, then 50 benefits; missing bytes are 0, as a
+// short file leaves them); 0x00 keeps every value a byte, 0x01 multiplies the
+// benefits by 2^15 so that objectives run close to the 32-bit bound. Any other
+// first byte runs the shipped example instance and every byte is input.
+//
+// After the loop ends, the current solution must still agree with its figures:
+// every method promises fo and peso equal to what evaluating s from scratch gives.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "console/dispatch.h"
+#include "core/instance.h"
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+#include "core/vectors.h"
+
+namespace {
+
+const int example_weights[default_item_count] = {32, 13, 6,  34, 14, 31, 34, 35, 10, 25, 7,  11, 22,
+                                                 39, 11, 31, 15, 6,  3,  28, 7,  15, 40, 12, 8,  11,
+                                                 31, 21, 18, 7,  5,  2,  37, 1,  3,  1,  33, 8,  37,
+                                                 8,  6,  36, 33, 31, 28, 15, 25, 13, 27, 37};
+const int example_benefits[default_item_count] = {
+    36, 3, 5,  3,  11, 1,  4, 33, 33, 20, 12, 34, 31, 39, 30, 7,  6, 3,  33, 2,  32, 1, 29, 30, 26,
+    10, 5, 25, 39, 29, 25, 6, 13, 1,  28, 6,  12, 25, 14, 1,  21, 9, 18, 14, 33, 12, 9, 15, 14, 26};
+
+// The tabu search really writes its trace, to a file of this process alone.
+const char* trace_path() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("mochila-fuzz-" + std::to_string(getpid()) + "-valordefoBT.out"))
+                            .string();
+        std::atexit([] { std::remove(trace_path()); });
+        return p;
+    }();
+    return path.c_str();
+}
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "menu_fuzz: %s\n", what);
+    std::abort();
+}
+
+// As start-up does, but with the instance built in memory. Returns how many
+// leading bytes the instance took.
+std::size_t build_instance(const std::uint8_t* data, std::size_t size, instance& inst,
+                           run_state& state) {
+    seed_generator(default_seed);
+    int n = default_item_count;
+    inst.n = n;
+    inst.capacity = default_capacity;
+    state.s = alloc_vector(n);
+    state.grasp_best = alloc_vector(n);
+    inst.weights = alloc_vector(n);
+    inst.benefits = alloc_vector(n);
+    zero_vector(inst.weights, n);
+    zero_vector(inst.benefits, n);
+    std::size_t used = 0;
+    if (size > 0 && data[0] <= 1) {
+        int scale = data[0] == 0 ? 1 : 1 << 15;
+        used = 1;
+        for (int i = 0; i < 2 * n && used < size; i++, used++) {
+            if (i < n) {
+                inst.weights[i] = data[used];
+            } else {
+                inst.benefits[i - n] = data[used] * scale;
+            }
+        }
+    } else {
+        for (int i = 0; i < n; i++) {
+            inst.weights[i] = example_weights[i];
+            inst.benefits[i] = example_benefits[i];
+        }
+    }
+    if (!fits_32_bit_arithmetic(inst.weights, inst.benefits, n, inst.capacity)) {
+        fault("the instance built does not fit 32-bit arithmetic");
+    }
+    inst.penalty = sum_vector(inst.weights, n);
+    state.grasp_best_fo = nothing_recorded;
+    state.fo = 0;
+    state.peso = 0;
+    state.inviabilidade = 0;
+    return used;
+}
+
+void check_current_solution(const instance& inst, const run_state& state) {
+    for (int i = 0; i < inst.n; i++) {
+        if (state.s[i] != 0 && state.s[i] != 1) {
+            fault("the current solution holds a value other than 0 and 1");
+        }
+    }
+    int peso = total_weight(state.s, inst.n, inst.weights);
+    if (peso != state.peso) {
+        fault("peso differs from the weight of the current solution");
+    }
+    int fo = objective(state.s, inst.n, inst.benefits, excess(peso, inst.capacity), inst.penalty);
+    if (fo != state.fo) {
+        fault("fo differs from the objective of the current solution");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    instance inst;
+    run_state state;
+    std::size_t used = build_instance(data, size, inst, state);
+
+    method_parameters params;
+    params.vns_time_limit = 0.0;  // one cycle, whatever the clock says
+    params.tabu_trace_path = trace_path();
+
+    std::FILE* input = nullptr;
+    if (size > used) {
+        input = fmemopen(const_cast<std::uint8_t*>(data + used), size - used, "r");
+        if (input == nullptr) {
+            fault("fmemopen failed");
+        }
+    }
+    set_input_stream(input);
+    set_output_silent();
+    try {
+        menu_loop(inst, state, params);
+    } catch (const run_exit&) {
+        // No input may end the run: memory and the trace file are always there.
+        fault("the run ended with a failure");
+    }
+    check_current_solution(inst, state);
+    shut_down(inst, state);
+    set_input_stream(nullptr);
+    if (input != nullptr) {
+        std::fclose(input);
+    }
+    return 0;
+}
