@@ -1,0 +1,265 @@
+// The real binary running tabu search and simulated annealing from the menu:
+// console trace, trace file, closing report and exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+const std::string main_menu =
+    "\n************************************************* \n"
+    "         1. Gere solucao inicial \n"
+    "         2. Metodo da Descida \n"
+    "         3. Metodo Randomico de Descida \n"
+    "         4. Metodo Randomico Nao Ascendente \n"
+    "         5. Busca Tabu \n"
+    "         6. Simulated Annealing \n"
+    "         7. GRASP \n"
+    "         8. Algoritmos Geneticos \n"
+    "         9. VND \n"
+    "        10. VNS \n"
+    "         0. Sair \n"
+    "         Escolha: ";
+
+const std::string initial_menu =
+    "\nGERACAO DA SOLUCAO INICIAL: \n"
+    "                  1. Gulosa \n"
+    "                  2. Parcialmente gulosa (GRASP) \n"
+    "                  3. Aleatoria \n"
+    "                  escolha: ";
+
+const std::string random_start_report =
+    "Solucao aleatoria:\n"
+    "peso dos objetos = 324 inviabilidade = 224 \n"
+    "funcao objetivo = -171424 \n";
+
+// Fifty uneven items, far more than the knapsack holds.
+void write_uneven_instance(const scratch_dir& dir) {
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    for (int i = 0; i < 50; i++) {
+        weights.push_back(1 + (i * 17 + 5) % 29);
+        benefits.push_back(1 + (i * 23 + 11) % 37);
+    }
+    dir.write_instance(weights, benefits);
+}
+
+// A fingerprint of a long trace (64-bit FNV-1a).
+std::uint64_t fingerprint(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::string listing(const std::string& bits) {
+    std::string text;
+    for (std::size_t i = 0; i < bits.size(); i++) {
+        char line[32];
+        std::snprintf(line, sizeof line, "s[%2d]=%c \n", static_cast<int>(i), bits[i]);
+        text += line;
+    }
+    return text;
+}
+
+struct session_case {
+    const char* name;
+    const char* input;
+    // What precedes the method's trace: the start's report and the main menu;
+    // when whole, it is all of the output after the first two menus.
+    std::string before;
+    bool before_is_whole;
+    std::string trace_head;
+    std::string trace_middle;  // a passage that must appear somewhere in the trace
+    std::string closing_banner;
+    std::string best;
+    std::string closing;
+    std::size_t trace_lines;
+    std::uint64_t trace_fingerprint;
+    // (iteration, objective) of each line of the trace file; none: no file.
+    std::vector<std::pair<int, int>> trace_file;
+};
+
+const std::string tabu_banner = "********** Melhor Solucao Obtida *************** \n";
+const std::string sa_banner = "********* Melhor Solucao obtida pelo SA ************** \n";
+const std::string all_solutions = "Numero de solucoes existentes = 1125899906842625 \n";
+
+// The expected figures were worked out independently of the program from the
+// generator's draws at seed 1000.
+const session_case session_cases[] = {
+    {"GreedyThenTabuNeverImproves",
+     "1\n1\n5\n0\n",
+     "Solucao construida de forma gulosa:\n"
+     "funcao objetivo = 386 \n"
+     "peso dos objetos = 98 inviabilidade = 0 \n" +
+         main_menu,
+     false,
+     "\nIniciando a Busca Tabu com fo = 386\n"
+     "peso dos objetos = 98 inviabilidade = 0 \n"
+     "delta =   -12\n",
+     "\ndelta do melhor vizinho = -4 melhor posicao = ",
+     tabu_banner,
+     "10000101011010000100001000010100001010110100001000",
+     "Saindo da Busca Tabu com fo_star = 386\n"
+     "peso dos objetos = 98 inviabilidade = 0 \n"
+     "Numero de solucoes analisadas = 20 \n" +
+         all_solutions + "******************************************** \n",
+     1355,
+     0xebffabf197d609c2ull,
+     {{0, 386},  {1, 382},  {2, 370},  {3, 379},  {4, 366},  {5, 350},  {6, 372},  {7, 355},
+      {8, 335},  {9, 339},  {10, 318}, {11, 330}, {12, 321}, {13, 337}, {14, 315}, {15, 346},
+      {16, 321}, {17, 341}, {18, 362}, {19, 379}, {20, 375}, {20, 375}}},
+    {"RandomThenTabuClimbsOutOfTheOverload",
+     "1\n3\n5\n0\n",
+     random_start_report + main_menu,
+     true,
+     "\nIniciando a Busca Tabu com fo = -171424\n"
+     "peso dos objetos = 324 inviabilidade = 224 \n"
+     "delta =  4590\n",
+     "\n****** fo_star = 375 **********\n",
+     tabu_banner,
+     "00001001011010000100001000010000001010110100001000",
+     "Saindo da Busca Tabu com fo_star = 375\n"
+     "peso dos objetos = 98 inviabilidade = 0 \n"
+     "Numero de solucoes analisadas = 52 \n" +
+         all_solutions + "******************************************** \n",
+     3607,
+     0x9ef0ec5bc50bed75ull,
+     {{0, -171424}, {1, -149205}, {2, -127737}, {3, -107056}, {4, -87913}, {5, -70307}, {6, -52702},
+      {7, -35848},  {8, -19744},  {9, -5178},   {10, 186},    {11, 223},   {12, 212},   {13, 247},
+      {14, 267},    {15, 271},    {16, 259},    {17, 293},    {18, 280},   {19, 313},   {20, 299},
+      {21, 333},    {22, 317},    {23, 346},    {24, 342},    {25, 324},   {26, 350},   {27, 367},
+      {28, 371},    {29, 351},    {30, 330},    {31, 355},    {32, 375},   {33, 354},   {34, 370},
+      {35, 353},    {36, 349},    {37, 323},    {38, 345},    {39, 320},   {40, 341},   {41, 321},
+      {42, 342},    {43, 326},    {44, 343},    {45, 347},    {46, 325},   {47, 351},   {48, 330},
+      {49, 355},    {50, 375},    {51, 354},    {52, 370},    {52, 370}}},
+    {"RandomThenAnnealing",
+     "1\n3\n6\n0\n",
+     random_start_report + main_menu,
+     true,
+     "Solucao inicial: fo corrente = -171424   peso dos objetos = 324 \n"
+     "temperatura inicial = 2.000000 \n"
+     "aceitos = 22   min_aceitos = 45\n"
+     "temperatura inicial = 2.200000 \n"
+     "aceitos = 17   min_aceitos = 45\n"
+     "temperatura inicial = 2.420000 \n",
+     "temperatura inicial = 44387.627959 \n"
+     "Solucao inicial: fo corrente = -171424   peso dos objetos = 324 \n"
+     "Vou tentar ",
+     sa_banner,
+     "00101101001010000100001000000001001000110100001000",
+     "peso dos objetos = 100 inviabilidade = 0 \n"
+     "funcao objetivo = 370 \n"
+     "Num. max. de solucoes analisadas = 25150 \n" +
+         all_solutions + "****************************************************** \n",
+     59308,
+     0x442c160f7da08293ull,
+     {}},
+};
+
+void PrintTo(const session_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class tabu_sa_session : public ::testing::TestWithParam<session_case> {};
+
+TEST_P(tabu_sa_session, TraceReportAndTraceFile) {
+    const session_case& c = GetParam();
+    scratch_dir dir;
+    write_uneven_instance(dir);
+    program_result r = run_mochila(dir, c.input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    // Menus and the start, the method's trace, then the menu once more (the
+    // method's pause took the reply's line end) and the reply 0.
+    const std::string menus = main_menu + initial_menu;
+    ASSERT_EQ(r.out.compare(0, menus.size(), menus), 0);
+    std::size_t end = r.out.size() - main_menu.size();
+    ASSERT_EQ(r.out.substr(end), main_menu);
+    std::size_t begin = r.out.find(c.before, menus.size());
+    ASSERT_NE(begin, std::string::npos) << "start's report";
+    begin += c.before.size();
+    if (c.before_is_whole) {
+        EXPECT_EQ(r.out.substr(0, begin), menus + c.before);
+    }
+    const std::string trace = r.out.substr(begin, end - begin);
+
+    EXPECT_EQ(trace.substr(0, c.trace_head.size()), c.trace_head);
+    EXPECT_NE(trace.find(c.trace_middle), std::string::npos) << c.trace_middle;
+    const std::string closing = c.closing_banner + listing(c.best) + c.closing;
+    ASSERT_GE(trace.size(), closing.size());
+    EXPECT_EQ(trace.substr(trace.size() - closing.size()), closing);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')),
+              c.trace_lines);
+    EXPECT_EQ(fingerprint(trace), c.trace_fingerprint) << "the trace differs somewhere";
+
+    if (c.trace_file.empty()) {
+        EXPECT_FALSE(dir.exists("valordefoBT.out"));
+        return;
+    }
+    std::istringstream file(dir.read("valordefoBT.out"));
+    std::string line;
+    double previous_seconds = 0.0;
+    std::size_t k = 0;
+    for (; std::getline(file, line); k++) {
+        ASSERT_LT(k, c.trace_file.size()) << "extra line: " << line;
+        // The time column: seconds with two decimals, never going back.
+        std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string seconds = line.substr(0, tab);
+        ASSERT_GE(seconds.size(), 4u) << line;
+        EXPECT_EQ(seconds[seconds.size() - 3], '.') << line;
+        double value = std::stod(seconds);
+        EXPECT_GE(value, previous_seconds) << line;
+        previous_seconds = value;
+        char rest[64];
+        std::snprintf(rest, sizeof rest, "\t  %4d\t  %5d", c.trace_file[k].first,
+                      c.trace_file[k].second);
+        EXPECT_EQ(line.substr(tab), rest) << "line " << k;
+    }
+    EXPECT_EQ(k, c.trace_file.size());
+    EXPECT_EQ(dir.read("valordefoBT.out").back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(sessions, tabu_sa_session, ::testing::ValuesIn(session_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(tabu_trace_file, CannotBeOpenedEndsTheRunWithStatusOne) {
+    scratch_dir dir;
+    write_uneven_instance(dir);
+    std::filesystem::create_directory(dir.file("valordefoBT.out"));
+    program_result r = run_mochila(dir, "1\n3\n5\n0\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, main_menu + initial_menu + random_start_report + main_menu +
+                         "\nIniciando a Busca Tabu com fo = -171424\n"
+                         "peso dos objetos = 324 inviabilidade = 224 \n"
+                         "O arquivo valordefoBT.out nao pode ser aberto");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(tabu_repeated_search, EachSearchStartsTheTraceFileAfresh) {
+    scratch_dir dir;
+    write_uneven_instance(dir);
+    program_result r = run_mochila(dir, "1\n1\n5\n5\n0\n");
+    EXPECT_EQ(r.status, 0);
+    // The second search starts from the best of the first and improves no more:
+    // the file holds its 22 lines only.
+    std::string text = dir.read("valordefoBT.out");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22);
+    EXPECT_EQ(text.substr(text.find('\t'), 16), "\t     0\t    386\n");
+}
+
+}  // namespace
