@@ -61,7 +61,7 @@ void BM_flip_delta(benchmark::State& state) {
         j = j + 1 == inst.n ? 0 : j + 1;
     }
 }
-BENCHMARK(BM_flip_delta)->Arg(50)->Arg(200);
+BENCHMARK(BM_flip_delta)->ArgName("n")->Arg(50)->Arg(200);
 
 // One pass of the pair-flip descent's neighbourhood: n(n-1)/2 deltas.
 void BM_pair_flip_pass(benchmark::State& state) {
@@ -85,7 +85,7 @@ void BM_pair_flip_pass(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * inst.n * (inst.n - 1) / 2);
 }
-BENCHMARK(BM_pair_flip_pass)->Arg(50)->Arg(200);
+BENCHMARK(BM_pair_flip_pass)->ArgName("n")->Arg(50)->Arg(200);
 
 // One run as the experiments program makes it: greedy start, the menu's
 // parameters, VNS on its default cycle budget, a new seed each time.
@@ -105,6 +105,7 @@ void BM_silent_run(benchmark::State& state) {
     state.SetLabel(method_name(method));
 }
 BENCHMARK(BM_silent_run)
+    ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {50, 200}})
     ->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "construction/construct_solution.h"
@@ -192,6 +193,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
     std::mutex lock;
     std::condition_variable changed;
     std::exception_ptr failure;
+    int finished = 0;  // worker threads that have stopped, under lock
     int failure_method = -1;
     std::uint32_t failure_seed = 0;
 
@@ -218,13 +220,12 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                 }
                 stop.store(true);
             }
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                done.fetch_add(1);
-            }
-            changed.notify_one();
+            done.fetch_add(1);
         }
-        // Wakes the progress loop when the batch is stopped by a failure.
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            finished++;
+        }
         changed.notify_one();
     };
 
@@ -233,19 +234,25 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(thread_total));
     for (int t = 0; t < thread_total; t++) {
-        threads.emplace_back(worker);
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;  // fewer threads give the same results, only later
+        }
+    }
+    if (threads.empty()) {
+        out_printf("Nao foi possivel criar as threads das execucoes.\n");
+        end_run(1);
     }
 
+    // The line is redrawn a few times a second, not once per run.
     bool progress = config.show_progress && isatty(STDERR_FILENO);
     if (progress) {
         std::unique_lock<std::mutex> guard(lock);
-        long long shown = -1;
-        while (done.load() < total && !stop.load()) {
-            if (done.load() != shown) {
-                shown = done.load();
-                show_progress(static_cast<int>(shown), static_cast<int>(total));
-            }
-            changed.wait_for(guard, std::chrono::milliseconds(200));
+        while (finished < thread_total) {
+            show_progress(static_cast<int>(done.load()), static_cast<int>(total));
+            changed.wait_for(guard, std::chrono::milliseconds(250),
+                             [&]() { return finished == thread_total; });
         }
     }
     for (std::thread& t : threads) {

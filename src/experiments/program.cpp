@@ -69,8 +69,10 @@ int run_loaded(const experiment_options& options, const instance& inst) {
     try {
         results = run_batch(inst, config, failed_method, failed_seed);
     } catch (const run_exit& e) {
-        out_printf("A execucao do metodo %s com a semente %u falhou.\n", method_name(failed_method),
-                   failed_seed);
+        if (failed_method >= 0) {
+            out_printf("A execucao do metodo %s com a semente %u falhou.\n",
+                       method_name(failed_method), failed_seed);
+        }
         if (csv != nullptr) {
             std::fclose(csv);
         }
