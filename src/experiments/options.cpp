@@ -94,9 +94,10 @@ const char* usage_text() {
            "  --benefits ARQUIVO   arquivo dos beneficios (padrao: beneficio50.txt)\n"
            "  --items N            numero de itens lidos de cada arquivo, 2 ou mais (padrao: 50)\n"
            "  --capacity C         capacidade da mochila, 0 ou mais (padrao: 100)\n"
-           "  --methods LISTA      metodos separados por virgula (padrao: todos):\n"
-           "                       descida1, descida2, randomica, nao-ascendente, tabu, sa,\n"
-           "                       grasp, ag, vnd, vns\n"
+           "  --methods LISTA      metodos separados por virgula, na ordem da tabela (padrao:\n"
+           "                       todos): descida1 (opcao 2.1 do menu), descida2 (2.2),\n"
+           "                       randomica (3), nao-ascendente (4), tabu (5), sa (6),\n"
+           "                       grasp (7), ag (8), vnd (9), vns (10)\n"
            "  --start TIPO         solucao inicial: gulosa, parcial (parcialmente gulosa) ou\n"
            "                       aleatoria (padrao: gulosa); grasp e ag nao usam\n"
            "  --runs R             execucoes por metodo (padrao: 30)\n"
@@ -113,9 +114,12 @@ const char* usage_text() {
            "A tabela mostra, por metodo: execucoes, melhor, media, desvio padrao amostral, pior\n"
            "funcao objetivo, distancia da media ao otimo em porcento, execucoes que atingiram o\n"
            "otimo e tempo medio por execucao (solucao inicial e metodo) em segundos.\n"
-           "O otimo e o da funcao objetivo penalizada que os metodos maximizam.\n"
+           "O otimo e o da funcao objetivo penalizada que os metodos maximizam. Como no menu,\n"
+           "um metodo que precisa de solucao inicial nao e executado quando ela tem funcao\n"
+           "objetivo 0.\n"
            "\n"
-           "Saida: 0 em sucesso, 1 se um arquivo falha, 2 para opcao ou valor invalido.\n";
+           "Saida: 0 em sucesso, 1 se um arquivo falha, 2 para opcao ou valor invalido ou para\n"
+           "uma soma dos pesos grande demais para a programacao dinamica (mais de 10000000).\n";
 }
 
 bool parse_options(const std::vector<std::string>& args, experiment_options& options,
