@@ -66,9 +66,16 @@ int run_loaded(const experiment_options& options, const instance& inst) {
     std::vector<std::vector<run_result>> results;
     int failed_method = -1;
     std::uint32_t failed_seed = 0;
+    int status = 0;
     try {
         results = run_batch(inst, config, failed_method, failed_seed);
     } catch (const run_exit& e) {
+        status = e.status;
+    } catch (const std::exception&) {
+        status = 1;
+    }
+    if (status != 0) {
+        // The run's own message went to its silent console.
         if (failed_method >= 0) {
             out_printf("A execucao do metodo %s com a semente %u falhou.\n",
                        method_name(failed_method), failed_seed);
@@ -76,14 +83,7 @@ int run_loaded(const experiment_options& options, const instance& inst) {
         if (csv != nullptr) {
             std::fclose(csv);
         }
-        return e.status;
-    } catch (const std::exception&) {
-        out_printf("A execucao do metodo %s com a semente %u falhou.\n", method_name(failed_method),
-                   failed_seed);
-        if (csv != nullptr) {
-            std::fclose(csv);
-        }
-        return 1;
+        return status;
     }
 
     print_report(summary, config, results);
