@@ -138,16 +138,6 @@ TEST(SilentRun, VnsOnACycleBudgetIsTheStartThenThatManyCycles) {
     }
 }
 
-TEST(SilentRun, LeavesTheCallersConsoleAndPrintsNothingWhenSilenced) {
-    instance inst = example_instance();
-    console_capture console;
-    set_output_silent();
-    method_parameters params;
-    params.tabu_trace_path = nullptr;
-    silent_run(inst, method_tabu, start_greedy, 1000, params, vns_budget{});
-    EXPECT_EQ(console.output(), "");
-}
-
 // Every method, several seeds: the same results whatever the thread count, and
 // each equal to the silent run of its method and seed.
 TEST(RunBatch, ResultsDoNotDependOnTheThreadCount) {

@@ -142,6 +142,20 @@ TEST(Program, VnsOnTheClockIsMarkedAsMachineDependent) {
               "* a VNS parou pelo relogio: seus resultados dependem da velocidade da maquina.");
 }
 
+// The runs are silent: standard output holds the table alone, and the tabu
+// search leaves no trace file behind.
+TEST(Program, RunsPrintNothingAndWriteNoTraceFile) {
+    scratch_dir dir;
+    dir.write_instance({4, 3, 5, 2}, {6, 2, 7, 1});
+    program_result r =
+        run_experiments_binary(dir, {"--items", "4", "--capacity", "7", "--runs", "4", "--methods",
+                                     "tabu,sa,ag", "--start", "aleatoria", "--threads", "3"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(split_lines(r.out).size(), 10u) << r.out;
+    EXPECT_FALSE(dir.exists("valordefoBT.out"));
+}
+
 TEST(Program, UnwritableCsvFailsBeforeAnyRunWithStatus1) {
     scratch_dir dir;
     dir.write_instance({1, 2}, {3, 4});
