@@ -19,7 +19,8 @@ struct console_state {
 thread_local console_state console;
 
 // A write error is only seen for certain once the buffer reaches the device,
-// so it is checked at every flush; from then on output is dropped.
+// so it is checked whenever the buffer is written out: at every flush and when
+// it fills. The run then ends with status 1; nothing more is written.
 void report_output_failure() {
     console.failed = true;
     std::fputs("mochila: erro ao escrever na saida padrao\n", stderr);
@@ -43,7 +44,12 @@ void out_printf(const char* format, ...) {
     va_start(args, format);
     switch (console.kind) {
         case sink::stream:
-            std::vfprintf(console.stream, format, args);
+            // A full buffer is written out inside vfprintf; stop at the first
+            // write that fails rather than compute on with the output lost.
+            if (std::vfprintf(console.stream, format, args) < 0 || std::ferror(console.stream)) {
+                va_end(args);
+                report_output_failure();
+            }
             break;
         case sink::capture: {
             va_list copy;

@@ -1,0 +1,442 @@
+// The real binary against bad input and failing surroundings: instance files
+// that are directories or have odd line ends, a tabu trace file that cannot be
+// opened, standard output that cannot be written, and a long stream of random
+// replies.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "core/io.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string main_menu =
+    "\n************************************************* \n"
+    "         1. Gere solucao inicial \n"
+    "         2. Metodo da Descida \n"
+    "         3. Metodo Randomico de Descida \n"
+    "         4. Metodo Randomico Nao Ascendente \n"
+    "         5. Busca Tabu \n"
+    "         6. Simulated Annealing \n"
+    "         7. GRASP \n"
+    "         8. Algoritmos Geneticos \n"
+    "         9. VND \n"
+    "        10. VNS \n"
+    "         0. Sair \n"
+    "         Escolha: ";
+
+const std::string initial_menu =
+    "\nGERACAO DA SOLUCAO INICIAL: \n"
+    "                  1. Gulosa \n"
+    "                  2. Parcialmente gulosa (GRASP) \n"
+    "                  3. Aleatoria \n"
+    "                  escolha: ";
+
+const std::string guard_6 = "\n ----- Gere uma solucao inicial ------\n";
+const std::string output_failure = "mochila: erro ao escrever na saida padrao\n";
+
+std::vector<int> pattern(int modulus, int first) {
+    std::vector<int> v(50);
+    for (int i = 0; i < 50; i++) {
+        v[i] = first + i % modulus;
+    }
+    return v;
+}
+
+__attribute__((format(printf, 1, 2))) std::string format(const char* fmt, ...) {
+    char text[200];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
+}
+
+// What option 1, choice 3 prints for this instance: one bit per item from the
+// engine seeded with 1000, as the program's generator is defined.
+struct random_start {
+    int peso = 0;
+    int over = 0;
+    int fo = 0;
+    std::string report;
+};
+
+random_start expected_random_start(const std::vector<int>& weights,
+                                   const std::vector<int>& benefits) {
+    std::mt19937 engine(1000);
+    random_start r;
+    int benefit = 0;
+    int penalty = 0;
+    for (int i = 0; i < 50; i++) {
+        penalty += weights[i];
+        if ((engine() >> 1) % 2 == 1) {
+            r.peso += weights[i];
+            benefit += benefits[i];
+        }
+    }
+    r.over = r.peso > 100 ? r.peso - 100 : 0;
+    r.fo = benefit - r.over * penalty;
+    r.report = "Solucao aleatoria:\n" +
+               format("peso dos objetos = %2d inviabilidade = %d \n", r.peso, r.over) +
+               format("funcao objetivo = %3d \n", r.fo);
+    return r;
+}
+
+// Runs the binary in dir with input from a file and standard output into a
+// pipe, whose reading end is closed at once when reader is false (a reader that
+// went away) and otherwise drained, keeping the last bytes in tail. A watchdog
+// signal ends a run that hangs. Returns the exit status, or -1 when the run
+// died of a signal; fills err with what it wrote on standard error.
+int run_into_pipe(const scratch_dir& dir, const std::string& input, bool reader, unsigned watchdog,
+                  std::string& err, std::string& tail) {
+    dir.write(".stdin", input);
+    std::string in_path = dir.file(".stdin");
+    std::string err_path = dir.file(".stderr");
+    int ends[2];
+    if (pipe(ends) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    if (!reader) {
+        close(ends[0]);
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        int in = open(in_path.c_str(), O_RDONLY);
+        int errfd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || errfd < 0 || chdir(dir.path().c_str()) != 0) {
+            _exit(127);
+        }
+        dup2(in, 0);
+        dup2(ends[1], 1);
+        dup2(errfd, 2);
+        if (reader) {
+            close(ends[0]);
+        }
+        // Started as a shell would start it, whatever the test program does with SIGPIPE.
+        signal(SIGPIPE, SIG_DFL);
+        alarm(watchdog);
+        execl(MOCHILA_BINARY, MOCHILA_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    tail.clear();
+    if (reader) {
+        char buffer[1 << 16];
+        for (ssize_t got = read(ends[0], buffer, sizeof buffer); got != 0;
+             got = read(ends[0], buffer, sizeof buffer)) {
+            if (got < 0) {
+                continue;  // interrupted; the child still writes
+            }
+            tail.append(buffer, static_cast<std::size_t>(got));
+            if (tail.size() > 4096) {
+                tail.erase(0, tail.size() - 4096);
+            }
+        }
+        close(ends[0]);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    err = read_text_file(err_path);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class Faults : public testing::Test {
+  protected:
+    void SetUp() override { dir.write_instance(weights, benefits); }
+    std::vector<int> weights = pattern(7, 1);
+    std::vector<int> benefits = pattern(5, 2);
+    scratch_dir dir;
+};
+
+TEST_F(Faults, TabuTraceFileThatCannotBeOpenedEndsTheRunWithStatusOne) {
+    ASSERT_EQ(mkdir_for_test(dir.file("valordefoBT.out")), 0);
+    random_start start = expected_random_start(weights, benefits);
+    ASSERT_NE(start.fo, 0);
+    program_result r = run_mochila(dir, "1\n3\n5\n0\n");
+    EXPECT_EQ(r.out,
+              main_menu + initial_menu + start.report + main_menu +
+                  format("\nIniciando a Busca Tabu com fo = %d\n", start.fo) +
+                  format("peso dos objetos = %2d inviabilidade = %d \n", start.peso, start.over) +
+                  "O arquivo valordefoBT.out nao pode ser aberto");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+struct directory_case {
+    const char* name;
+    const char* directory;
+    std::string message;
+};
+
+const directory_case directory_cases[] = {
+    {"weights", "peso50.txt", "O Arquivo peso50.txt nao pode ser aberto.\n"},
+    {"benefits", "beneficio50.txt", "O Arquivo beneficio50.txt nao pode ser aberto.\n"},
+};
+
+class InstancePathIsADirectory : public testing::TestWithParam<directory_case> {};
+
+TEST_P(InstancePathIsADirectory, CannotBeOpened) {
+    scratch_dir dir;
+    dir.write_instance(pattern(7, 1), pattern(5, 2));
+    std::remove(dir.file(GetParam().directory).c_str());
+    ASSERT_EQ(mkdir_for_test(dir.file(GetParam().directory)), 0);
+    program_result r = run_mochila(dir, "\n0\n");
+    EXPECT_EQ(r.out, GetParam().message);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InstancePathIsADirectory, testing::ValuesIn(directory_cases),
+                         [](const testing::TestParamInfo<directory_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct unwritable_case {
+    const char* name;
+    std::string input;
+    bool with_instance;
+};
+
+// Output that fails at the first menu, in the middle of a trace larger than
+// the buffer, and on the way out after a failure of its own.
+const unwritable_case unwritable_cases[] = {
+    {"at_the_first_menu", "0\n", true},
+    {"inside_a_long_trace", "1\n1\n7\n7\n0\n", true},
+    {"after_a_missing_file", "\n", false},
+};
+
+class UnwritableOutput : public testing::TestWithParam<unwritable_case> {};
+
+TEST_P(UnwritableOutput, FullDeviceIsReportedOnStandardErrorWithStatusOne) {
+    scratch_dir dir;
+    if (GetParam().with_instance) {
+        dir.write_instance(pattern(7, 1), pattern(5, 2));
+    }
+    program_result r = run_mochila(dir, GetParam().input, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, output_failure);
+}
+
+TEST_P(UnwritableOutput, ClosedPipeIsReportedOnStandardErrorWithStatusOne) {
+    scratch_dir dir;
+    if (GetParam().with_instance) {
+        dir.write_instance(pattern(7, 1), pattern(5, 2));
+    }
+    std::string err;
+    std::string tail;
+    int status = run_into_pipe(dir, GetParam().input, false, 60, err, tail);
+    EXPECT_EQ(status, 1) << "a run killed by SIGPIPE shows as -1";
+    EXPECT_EQ(err, output_failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, UnwritableOutput, testing::ValuesIn(unwritable_cases),
+                         [](const testing::TestParamInfo<unwritable_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(OutputStream, AWriteThatFailsEndsTheRunThereAndThen) {
+    // Not at the next flush: a long method would otherwise compute on for
+    // nothing, its output lost.
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    set_output_stream(full);
+    int status = -1;
+    int written = 0;
+    try {
+        for (; written < 100000; written++) {
+            out_printf("%s\n", "a line of the trace");
+        }
+    } catch (const run_exit& e) {
+        status = e.status;
+    }
+    set_output_stream(stdout);
+    std::fclose(full);
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(written, 100000);
+}
+
+std::string join(const std::vector<int>& values, const std::string& separator,
+                 bool final_separator) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); i++) {
+        text += std::to_string(values[i]);
+        if (i + 1 < values.size() || final_separator) {
+            text += separator;
+        }
+    }
+    return text;
+}
+
+struct format_case {
+    const char* name;
+    std::string weights_text;
+    std::string benefits_text;
+    std::vector<int> weights;  // what the files must yield, zero-padded to 50
+    std::vector<int> benefits;
+};
+
+const std::vector<int> w7 = pattern(7, 1);
+const std::vector<int> b5 = pattern(5, 2);
+const std::vector<int> zeros(50, 0);
+
+const format_case format_cases[] = {
+    {"crlf_line_ends", join(w7, "\r\n", true), join(b5, "\r\n", true), w7, b5},
+    {"no_final_line_end", join(w7, "\n", false), join(b5, "\n", false), w7, b5},
+    {"crlf_without_final_line_end", join(w7, "\r\n", false), join(b5, "\r\n", false), w7, b5},
+    {"lone_carriage_returns", join(w7, "\r", true), join(b5, "\r", false), w7, b5},
+    {"empty_weights_file", "", join(b5, "\n", true), zeros, b5},
+    {"weights_file_of_line_ends_only", "\r\n\r\n\n", join(b5, "\n", true), zeros, b5},
+    {"short_files_without_final_line_end",
+     "30 40\r\n50",
+     "7\r\n8\r\n9",
+     {30, 40, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0,  0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+class InstanceFileFormats : public testing::TestWithParam<format_case> {};
+
+TEST_P(InstanceFileFormats, YieldTheIntegersPresent) {
+    const format_case& c = GetParam();
+    scratch_dir dir;
+    dir.write("peso50.txt", c.weights_text);
+    dir.write("beneficio50.txt", c.benefits_text);
+    random_start start = expected_random_start(c.weights, c.benefits);
+    program_result r = run_mochila(dir, "1\n3\n0\n");
+    EXPECT_EQ(r.out, main_menu + initial_menu + start.report + main_menu);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InstanceFileFormats, testing::ValuesIn(format_cases),
+                         [](const testing::TestParamInfo<format_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(InstanceFileFormats, EmptyBenefitsFileLeavesNoSolutionToImprove) {
+    // Every benefit is 0 and the start cannot exceed the capacity, so its
+    // objective is 0 and the guard answers as if no solution existed.
+    scratch_dir dir;
+    dir.write("peso50.txt", "1\n");
+    dir.write("beneficio50.txt", "");
+    std::vector<int> weights = zeros;
+    weights[0] = 1;
+    random_start start = expected_random_start(weights, zeros);
+    ASSERT_EQ(start.fo, 0);
+    program_result r = run_mochila(dir, "1\n3\n9\n0\n");
+    EXPECT_EQ(r.out, main_menu + initial_menu + start.report + main_menu + guard_6 + main_menu);
+    EXPECT_EQ(r.status, 0);
+}
+
+// One random reply: mostly menu choices, the rest junk of every kind. No
+// reply contains the digit 0, so that no reply (nor what a pause leaves of
+// one) can end the run before its input does, and none is 10, the VNS, whose
+// 20 s run belongs elsewhere.
+std::string random_reply(std::mt19937& engine) {
+    static const char* const junk[] = {
+        "abc",         "x",          "+",
+        "-",           "+-3",        "--4",
+        "3abc",        "4.5",        "99999999999999999999999",
+        "-2147483649", "2147483649", "-3",
+        "11",          "-11",        "7777",
+        "\t",          " ",          "",
+        "\r",          "\xff\xfe",
+    };
+    static const char* const separators[] = {"\n", "\n", "\n", " ", "\t", "\r\n", "\n\n"};
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::string reply;
+    if (kind(engine) < 6) {
+        reply = std::to_string(std::uniform_int_distribution<int>(1, 9)(engine));
+    } else {
+        reply = junk[std::uniform_int_distribution<int>(
+            0, static_cast<int>(std::size(junk)) - 1)(engine)];
+    }
+    return reply + separators[std::uniform_int_distribution<int>(
+                       0, static_cast<int>(std::size(separators)) - 1)(engine)];
+}
+
+struct soak_case {
+    const char* name;
+    std::vector<int> weights;
+    std::vector<int> benefits;
+};
+
+std::vector<int> example_file(const char* name) {
+    std::vector<int> values;
+    std::FILE* file = std::fopen((std::string(MOCHILA_DATA_DIR) + "/" + name).c_str(), "r");
+    int v = 0;
+    while (file != nullptr && std::fscanf(file, "%d", &v) == 1) {
+        values.push_back(v);
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    return values;
+}
+
+// Weightless items, items too heavy to ever fit, and items worth nothing.
+std::vector<int> odd_weights() {
+    std::vector<int> v(50);
+    for (int i = 0; i < 50; i++) {
+        v[i] = i % 5 == 0 ? 0 : (i % 7 == 0 ? 150 : 1 + i % 30);
+    }
+    return v;
+}
+
+std::vector<int> odd_benefits() {
+    std::vector<int> v(50);
+    for (int i = 0; i < 50; i++) {
+        v[i] = i % 3 == 0 ? 0 : 1 + (i * 13) % 40;
+    }
+    return v;
+}
+
+class Soak : public testing::TestWithParam<soak_case> {};
+
+TEST_P(Soak, ThousandsOfRandomRepliesEndCleanly) {
+    scratch_dir dir;
+    dir.write_instance(GetParam().weights, GetParam().benefits);
+    std::mt19937 engine(20261222);
+    std::string input;
+    for (int i = 0; i < 3000; i++) {
+        input += random_reply(engine);
+    }
+    std::string err;
+    std::string tail;
+    // The watchdog only catches a hang: a sound run takes a small fraction of it.
+    int status = run_into_pipe(dir, input, true, 600, err, tail);
+    EXPECT_EQ(status, 0) << "-1 means a crash or a hang";
+    EXPECT_EQ(err, "");
+    // The run ended at the end of its input, at a menu that was waiting.
+    EXPECT_TRUE(ends_with(tail, "         Escolha: \n") ||
+                ends_with(tail, "                  escolha: \n"))
+        << tail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instances, Soak,
+                         testing::Values(soak_case{"example", example_file("peso50.txt"),
+                                                   example_file("beneficio50.txt")},
+                                         soak_case{"odd_items", odd_weights(), odd_benefits()}),
+                         [](const testing::TestParamInfo<soak_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
