@@ -117,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t used = build_instance(data, size, inst, state);
 
     method_parameters params;
-    params.vns_time_limit = 0.0;  // one cycle, whatever the clock says
+    // Exactly one cycle, whatever the clock says: a limit of 0 would allow none.
+    params.vns_time_limit = 1e-9;
+    params.vns_max_cycles = 1;
     params.tabu_trace_path = trace_path();
 
     std::FILE* input = nullptr;

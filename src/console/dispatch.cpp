@@ -144,7 +144,8 @@ bool dispatch_choice(int choice, instance& inst, run_state& state,
             return true;
         case 10:
             if (has_solution(state, guard::six_dashes)) {
-                vns(n, s, b, w, cap, pen, state.peso, state.fo, params.vns_time_limit);
+                vns(n, s, b, w, cap, pen, state.peso, state.fo, params.vns_time_limit,
+                    params.vns_max_cycles);
             }
             return true;
         default:

@@ -20,6 +20,8 @@ struct method_parameters {
     double ga_crossover_rate = 0.8;
     double ga_mutation_rate = 0.05;
     double vns_time_limit = 20.0;
+    // Below 0 the clock alone stops the VNS; otherwise also this many full cycles.
+    long vns_max_cycles = -1;
 };
 
 // Acts on one main-menu choice. Returns false when the run is to end (choice 0,
