@@ -7,31 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_text.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string main_menu =
-    "\n************************************************* \n"
-    "         1. Gere solucao inicial \n"
-    "         2. Metodo da Descida \n"
-    "         3. Metodo Randomico de Descida \n"
-    "         4. Metodo Randomico Nao Ascendente \n"
-    "         5. Busca Tabu \n"
-    "         6. Simulated Annealing \n"
-    "         7. GRASP \n"
-    "         8. Algoritmos Geneticos \n"
-    "         9. VND \n"
-    "        10. VNS \n"
-    "         0. Sair \n"
-    "         Escolha: ";
-
-const std::string initial_menu =
-    "\nGERACAO DA SOLUCAO INICIAL: \n"
-    "                  1. Gulosa \n"
-    "                  2. Parcialmente gulosa (GRASP) \n"
-    "                  3. Aleatoria \n"
-    "                  escolha: ";
 
 // Ratios 2, 2, 1.2, 4.17 (too heavy to fit), 1.5, +inf (weightless), 1; the
 // padded items 7..49 weigh and bring nothing (ratio 0).

@@ -8,24 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_text.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string main_menu =
-    "\n************************************************* \n"
-    "         1. Gere solucao inicial \n"
-    "         2. Metodo da Descida \n"
-    "         3. Metodo Randomico de Descida \n"
-    "         4. Metodo Randomico Nao Ascendente \n"
-    "         5. Busca Tabu \n"
-    "         6. Simulated Annealing \n"
-    "         7. GRASP \n"
-    "         8. Algoritmos Geneticos \n"
-    "         9. VND \n"
-    "        10. VNS \n"
-    "         0. Sair \n"
-    "         Escolha: ";
 
 const std::string separator = "-------------------------------------------------\n";
 
