@@ -15,33 +15,11 @@
 #include <stdexcept>
 
 #include "core/io.h"
+#include "support/menu_text.h"
 #include "support/test_support.h"
 
 namespace {
 
-const std::string main_menu =
-    "\n************************************************* \n"
-    "         1. Gere solucao inicial \n"
-    "         2. Metodo da Descida \n"
-    "         3. Metodo Randomico de Descida \n"
-    "         4. Metodo Randomico Nao Ascendente \n"
-    "         5. Busca Tabu \n"
-    "         6. Simulated Annealing \n"
-    "         7. GRASP \n"
-    "         8. Algoritmos Geneticos \n"
-    "         9. VND \n"
-    "        10. VNS \n"
-    "         0. Sair \n"
-    "         Escolha: ";
-
-const std::string initial_menu =
-    "\nGERACAO DA SOLUCAO INICIAL: \n"
-    "                  1. Gulosa \n"
-    "                  2. Parcialmente gulosa (GRASP) \n"
-    "                  3. Aleatoria \n"
-    "                  escolha: ";
-
-const std::string guard_6 = "\n ----- Gere uma solucao inicial ------\n";
 const std::string output_failure = "mochila: erro ao escrever na saida padrao\n";
 
 std::vector<int> pattern(int modulus, int first) {
