@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with libFuzzer and the address and undefined-behaviour
+# Builds the fuzz targets (menu: the whole menu loop; instance: start-up on
+# instance files; reply: the reading of menu replies) with libFuzzer and the address and undefined-behaviour
 # sanitizers, then runs each for SECONDS (default 60) from its seed corpus in
 # tests/fuzz_corpus/<target>/ (which also keeps every input that once broke the
 # program). Fails on any crash, leak, sanitizer report, hang or oversized run.
@@ -17,7 +18,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-    targets=(menu instance)
+    targets=(menu instance reply)
 fi
 case "$seconds" in
     '' | *[!0-9]*)
