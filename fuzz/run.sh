@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (menu: the whole menu loop; instance: start-up on
-# instance files; reply: the reading of menu replies) with libFuzzer and the address and undefined-behaviour
-# sanitizers, then runs each for SECONDS (default 60) from its seed corpus in
+# instance files; reply: the reading of menu replies) with libFuzzer and the
+# address and undefined-behaviour sanitizers, then runs each for SECONDS
+# (default 60) from its seed corpus in
 # tests/fuzz_corpus/<target>/ (which also keeps every input that once broke the
 # program). Fails on any crash, leak, sanitizer report, hang or oversized run.
 #
