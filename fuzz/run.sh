@@ -81,12 +81,14 @@ for t in "${targets[@]}"; do
     log="$work/logs/$t.log"
     mkdir -p "$corpus"
     echo "== fuzzing $t for ${seconds}s (seeds: tests/fuzz_corpus/$t, $(ls "$seeds" | wc -l) files)"
+    dict=()
+    [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
     set +e
     # Every seed and regression input is run first, then new inputs for the
     # time given. A single input that takes more than 25 s counts as a hang.
     (cd "$work" && "$work/bin/${t}_fuzz" "$corpus" "$seeds" \
         -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$work/artifacts/$t-" \
+        -print_final_stats=1 -artifact_prefix="$work/artifacts/$t-" "${dict[@]}" \
         >"$log" 2>&1)
     status=$?
     set -e
