@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,7 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{{"--vns-time", "1", "--vns-cycles", "5"}, "nao os dois"},
         bad_case{{"--threads", "0"}, "valor invalido para --threads: '0'"},
         bad_case{{"--csv", ""}, "a opcao --csv precisa de um nome de arquivo"},
-        bad_case{{"--help=sim"}, "a opcao --help nao aceita valor"}));
+        bad_case{{"--help=sim"}, "a opcao --help nao aceita valor"}),
+    // Names from the arguments, so a failing case says which one it is.
+    [](const ::testing::TestParamInfo<bad_case>& info) {
+        std::string name = std::to_string(info.index);
+        for (const std::string& arg : info.param.args) {
+            name += "_";
+            for (char c : arg) {
+                name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            }
+        }
+        return name;
+    });
 
 TEST(Options, DefaultsAreTheMenusInstanceAndThirtyRunsFromSeed1000) {
     experiment_options options;
