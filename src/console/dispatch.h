@@ -24,6 +24,29 @@ struct method_parameters {
     long vns_max_cycles = -1;
 };
 
+// The menu's methods in menu order (option 2 holds the first two).
+enum class menu_method {
+    descent_1,
+    descent_2,
+    random_descent,
+    random_non_ascent,
+    tabu_search,
+    simulated_annealing,
+    grasp,
+    genetic_algorithm,
+    vnd,
+    vns
+};
+
+// Calls one method on the run state with its fixed parameters, as the menu does
+// once the guard has let it through.
+void run_method(menu_method method, const instance& inst, run_state& state,
+                const method_parameters& params);
+
+// The first option's starts with their reports: 1 greedy, 2 partially greedy,
+// 3 random.
+void make_initial_solution(int kind, const instance& inst, run_state& state);
+
 // Acts on one main-menu choice. Returns false when the run is to end (choice 0,
 // or input ended inside a sub-menu).
 bool dispatch_choice(int choice, instance& inst, run_state& state, const method_parameters& params);

@@ -11,20 +11,8 @@
 #include <system_error>
 #include <thread>
 
-#include "construction/construct_solution.h"
-#include "construction/grasp.h"
 #include "core/io.h"
 #include "core/random.h"
-#include "core/solution.h"
-#include "local_search/descent_1_optimal.h"
-#include "local_search/descent_2_optimal.h"
-#include "local_search/random_descent.h"
-#include "local_search/random_non_ascent.h"
-#include "local_search/vnd.h"
-#include "metaheuristics/genetic_algorithm.h"
-#include "metaheuristics/simulated_annealing.h"
-#include "metaheuristics/tabu_search.h"
-#include "metaheuristics/vns.h"
 
 namespace {
 
@@ -34,80 +22,36 @@ const char* const method_names[method_count] = {
 
 const char* const start_names[] = {"gulosa", "parcial", "aleatoria"};
 
-// With a cycle budget the clock must never be what stops the VNS.
-constexpr double unlimited_seconds = 1e9;
+// The command line lists the methods in menu order.
+const menu_method menu_methods[method_count] = {menu_method::descent_1,
+                                                menu_method::descent_2,
+                                                menu_method::random_descent,
+                                                menu_method::random_non_ascent,
+                                                menu_method::tabu_search,
+                                                menu_method::simulated_annealing,
+                                                menu_method::grasp,
+                                                menu_method::genetic_algorithm,
+                                                menu_method::vnd,
+                                                menu_method::vns};
 
-// The menu's first option, without its report.
+// The menu's first option (its report goes to the silent console).
 void make_start(const instance& inst, run_state& state, start_kind start) {
-    if (start == start_random) {
-        random_solution(state.s, inst.n);
-        state.peso = total_weight(state.s, inst.n, inst.weights);
-        state.inviabilidade = excess(state.peso, inst.capacity);
-        state.fo = objective(state.s, inst.n, inst.benefits, state.inviabilidade, inst.penalty);
-        return;
-    }
-    double alpha = start == start_greedy ? 0.0 : 0.5;
-    construct_solution(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty,
-                       state.peso, state.fo, state.inviabilidade, alpha);
+    make_initial_solution(static_cast<int>(start) + 1, inst, state);
 }
 
-// The method with the menu's parameters, as dispatch calls it.
+// The method with the menu's parameters, but for the VNS budget.
 void call_method(const instance& inst, run_state& state, int method,
                  const method_parameters& params, const vns_budget& budget) {
-    int n = inst.n;
-    std::vector<int>& s = state.s;
-    const std::vector<int>& b = inst.benefits;
-    const std::vector<int>& w = inst.weights;
-    int cap = inst.capacity;
-    int pen = inst.penalty;
-    switch (method) {
-        case method_descida1:
-            descent_1_optimal(n, s, b, w, cap, pen, state.peso, state.fo,
-                              params.descent_sample_fraction);
-            break;
-        case method_descida2:
-            descent_2_optimal(n, s, b, w, cap, pen, state.peso, state.fo);
-            break;
-        case method_randomica:
-            random_descent(n, s, b, w, cap, pen, state.peso, state.fo,
-                           params.random_descent_iter_max);
-            break;
-        case method_nao_ascendente:
-            random_non_ascent(n, s, b, w, cap, pen, state.peso, state.fo,
-                              params.random_non_ascent_iter_max);
-            break;
-        case method_tabu:
-            tabu_search(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade,
-                        params.tabu_size, params.bt_max, params.tabu_trace_path);
-            break;
-        case method_sa: {
-            double t0 = initial_temperature(n, s, b, w, cap, pen, state.peso, state.fo, n);
-            simulated_annealing(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade,
-                                params.sa_cooling, t0, params.sa_t_final, n);
-            break;
-        }
-        case method_grasp:
-            grasp(n, s, b, w, cap, pen, state.peso, state.fo, state.inviabilidade, state.grasp_best,
-                  state.grasp_best_fo);
-            break;
-        case method_ag:
-            genetic_algorithm(n, s, b, w, cap, pen, state.peso, state.fo, params.ga_population,
-                              params.ga_generations, params.ga_crossover_rate,
-                              params.ga_mutation_rate);
-            break;
-        case method_vnd:
-            vnd(n, s, b, w, cap, pen, state.peso, state.fo);
-            break;
-        case method_vns:
-            if (budget.cycles >= 0) {
-                vns(n, s, b, w, cap, pen, state.peso, state.fo, unlimited_seconds, budget.cycles);
-            } else {
-                vns(n, s, b, w, cap, pen, state.peso, state.fo, budget.seconds);
-            }
-            break;
-        default:
-            break;
+    method_parameters with_budget = params;
+    if (budget.cycles >= 0) {
+        // With a cycle budget the clock must never be what stops the VNS.
+        with_budget.vns_time_limit = 1e9;
+        with_budget.vns_max_cycles = budget.cycles;
+    } else {
+        with_budget.vns_time_limit = budget.seconds;
+        with_budget.vns_max_cycles = -1;
     }
+    run_method(menu_methods[method], inst, state, with_budget);
 }
 
 void show_progress(int done, int total) {
