@@ -49,7 +49,11 @@ TEST_P(RelativeBenefit, IsARealDivisionAndNeverNaN) {
 INSTANTIATE_TEST_SUITE_P(Cases, RelativeBenefit,
                          ::testing::Values(ratio_case{3, 2, 1.5}, ratio_case{1, 3, 1.0 / 3.0},
                                            ratio_case{0, 5, 0.0}, ratio_case{7, 0, inf},
-                                           ratio_case{0, 0, 0.0}));
+                                           ratio_case{0, 0, 0.0}),
+                         [](const ::testing::TestParamInfo<ratio_case>& info) {
+                             return "benefit_" + std::to_string(info.param.benefit) + "_weight_" +
+                                    std::to_string(info.param.weight);
+                         });
 
 struct order_case {
     const char* name;

@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestrictedListSize,
                                            lrc_case{4, 0.5, {2, 1, 1, 1}},
                                            lrc_case{7, 0.5, {3, 3, 2, 2, 1, 1, 1}},
                                            lrc_case{4, 0.0, {1, 1, 1, 1}},
-                                           lrc_case{5, 1.0, {5, 4, 3, 2, 1}}));
+                                           lrc_case{5, 1.0, {5, 4, 3, 2, 1}}),
+                         [](const ::testing::TestParamInfo<lrc_case>& info) {
+                             return std::to_string(info.param.candidates) + "_candidates_alpha_" +
+                                    std::to_string(static_cast<int>(info.param.alpha * 10)) +
+                                    "_tenths";
+                         });
 
 TEST(ConstructSolution, EveryStepDrawsEvenFromAListOfOne) {
     small_instance inst{{10, 20, 30, 40, 50}, {1, 2, 3, 4, 5}};
