@@ -10,12 +10,16 @@
 
 namespace {
 
+[[noreturn]] void trace_failure(const char* path) {
+    out_printf("O arquivo %s nao pode ser aberto", path);
+    pause_key();
+    end_run(1);
+}
+
 std::FILE* open_trace(const char* path, const char* mode) {
     std::FILE* file = std::fopen(path, mode);
     if (file == nullptr) {
-        out_printf("O arquivo %s nao pode ser aberto", path);
-        pause_key();
-        end_run(1);
+        trace_failure(path);
     }
     return file;
 }
@@ -26,7 +30,9 @@ void trace_reset(const char* path) {
     if (path == nullptr) {
         return;
     }
-    std::fclose(open_trace(path, "w"));
+    if (std::fclose(open_trace(path, "w")) != 0) {
+        trace_failure(path);
+    }
 }
 
 void trace_append(const char* path, double seconds, int fo, int iter) {
@@ -35,9 +41,13 @@ void trace_append(const char* path, double seconds, int fo, int iter) {
     }
     std::FILE* file = open_trace(path, "a");
     // The time column is kept to single precision.
-    std::fprintf(file, "%4.2f\t  %4d\t  %5d\n", static_cast<double>(static_cast<float>(seconds)),
-                 iter, fo);
-    std::fclose(file);
+    bool written = std::fprintf(file, "%4.2f\t  %4d\t  %5d\n",
+                                static_cast<double>(static_cast<float>(seconds)), iter, fo) >= 0;
+    // The line reaches the file only when it is closed (a full disk shows
+    // there); a lost line is a trace file that cannot be written, never silence.
+    if (std::fclose(file) != 0 || !written) {
+        trace_failure(path);
+    }
 }
 
 int best_neighbour(std::vector<int>& s, int n, int peso, const std::vector<int>& weights,

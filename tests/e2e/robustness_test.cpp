@@ -135,16 +135,27 @@ bool ends_with(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-class Faults : public testing::Test {
-  protected:
-    void SetUp() override { dir.write_instance(weights, benefits); }
+// The tabu trace file made unusable: a directory of its name cannot be opened;
+// a name that leads to a full device opens but loses every line written.
+struct trace_case {
+    const char* name;
+    bool directory;
+};
+
+const trace_case trace_cases[] = {{"is_a_directory", true}, {"cannot_be_written", false}};
+
+class TabuTraceFile : public testing::TestWithParam<trace_case> {};
+
+TEST_P(TabuTraceFile, ThatCannotBeUsedEndsTheRunWithItsMessageAndStatusOne) {
     std::vector<int> weights = pattern(7, 1);
     std::vector<int> benefits = pattern(5, 2);
     scratch_dir dir;
-};
-
-TEST_F(Faults, TabuTraceFileThatCannotBeOpenedEndsTheRunWithStatusOne) {
-    ASSERT_EQ(mkdir_for_test(dir.file("valordefoBT.out")), 0);
+    dir.write_instance(weights, benefits);
+    if (GetParam().directory) {
+        ASSERT_EQ(mkdir_for_test(dir.file("valordefoBT.out")), 0);
+    } else {
+        ASSERT_EQ(symlink("/dev/full", dir.file("valordefoBT.out").c_str()), 0);
+    }
     random_start start = expected_random_start(weights, benefits);
     ASSERT_NE(start.fo, 0);
     program_result r = run_mochila(dir, "1\n3\n5\n0\n");
@@ -156,6 +167,11 @@ TEST_F(Faults, TabuTraceFileThatCannotBeOpenedEndsTheRunWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, TabuTraceFile, testing::ValuesIn(trace_cases),
+                         [](const testing::TestParamInfo<trace_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct directory_case {
     const char* name;
