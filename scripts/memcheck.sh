@@ -2,9 +2,9 @@
 # Runs the real program under valgrind memcheck on the shipped example instance:
 # one scripted session that uses every menu option once (option 10 runs its
 # full 20 s, slowed down by valgrind), then the failure paths that end the run
-# early (missing instance file, unwritable tabu trace file, unwritable standard
-# output). Fails on any memcheck error or leak, on an unexpected exit status and
-# on a session that did not reach every method.
+# early (missing instance file, tabu trace file that cannot be opened or
+# written, unwritable standard output). Fails on any memcheck error or leak, on
+# an unexpected exit status and on a session that did not reach every method.
 #
 #   bash scripts/memcheck.sh
 #
@@ -105,9 +105,11 @@ fi
 echo "== memcheck: runs that end with a failure"
 run missing_file 1 - '\n' 'rm peso50.txt'
 run trace_file_is_a_directory 1 - '1\n1\n5\n' 'mkdir valordefoBT.out'
+run trace_file_unwritable 1 - '1\n1\n5\n' 'ln -s /dev/full valordefoBT.out'
 run output_unwritable 1 /dev/full '1\n1\n7\n0\n'
 expect_in_output missing_file 'O Arquivo peso50.txt nao pode ser aberto.'
 expect_in_output trace_file_is_a_directory 'O arquivo valordefoBT.out nao pode ser aberto'
+expect_in_output trace_file_unwritable 'O arquivo valordefoBT.out nao pode ser aberto'
 if ! grep -q 'saida padrao' "$work/output_unwritable.err"; then
     echo "output_unwritable: no message on standard error - FAILED"
     failed=1
