@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::string d1 = "Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n";
-const std::string d2 = "Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n";
+const std::string descent_1_title = "Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n";
+const std::string descent_2_title = "Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n";
 const std::string rd = "Melhor solucao encontrada pelo Metodo da Randomico de descida:\n";
 const std::string rna = "Melhor solucao encontrada pelo Metodo Randomico Nao Ascendente:\n";
 const std::string vnd = "Melhor solucao encontrada pelo VND:\n";
@@ -89,19 +89,21 @@ struct session_case {
 };
 
 const session_case session_cases[] = {
-    {"random_then_descent_1", false, "2\n1\n", descent_menu + report(d1, 61, 100)},
-    {"random_then_descent_2", false, "2\n2\n", descent_menu + report(d2, 61, 100)},
+    {"random_then_descent_1", false, "2\n1\n", descent_menu + report(descent_1_title, 61, 100)},
+    {"random_then_descent_2", false, "2\n2\n", descent_menu + report(descent_2_title, 61, 100)},
     {"random_then_random_descent", false, "3\n", trace(walk_from_random) + report(rd, 49, 100)},
     {"random_then_random_non_ascent", false, "4\n", trace(walk_from_random) + report(rna, 49, 100)},
     // The first descent improves, so it runs again before the pair-flip descent.
     {"random_then_vnd", false, "9\n",
-     report(d1, 61, 100) + report(d1, 61, 100) + report(d2, 61, 100) + report(vnd, 61, 100)},
-    {"greedy_then_descent_1", true, "2\n1\n", descent_menu + report(d1, 61, 93)},
-    {"greedy_then_descent_2", true, "2\n2\n", descent_menu + report(d2, 61, 93)},
+     report(descent_1_title, 61, 100) + report(descent_1_title, 61, 100) +
+         report(descent_2_title, 61, 100) + report(vnd, 61, 100)},
+    {"greedy_then_descent_1", true, "2\n1\n", descent_menu + report(descent_1_title, 61, 93)},
+    {"greedy_then_descent_2", true, "2\n2\n", descent_menu + report(descent_2_title, 61, 93)},
     {"greedy_then_random_descent", true, "3\n", trace(descent_from_greedy) + report(rd, 61, 93)},
     {"greedy_then_random_non_ascent", true, "4\n",
      trace(non_ascent_from_greedy()) + report(rna, 61, 90)},
-    {"greedy_then_vnd", true, "9\n", report(d1, 61, 93) + report(d2, 61, 93) + report(vnd, 61, 93)},
+    {"greedy_then_vnd", true, "9\n",
+     report(descent_1_title, 61, 93) + report(descent_2_title, 61, 93) + report(vnd, 61, 93)},
 };
 
 class local_search_session : public testing::TestWithParam<session_case> {};
@@ -139,9 +141,10 @@ TEST(local_search_chain, NextOptionStartsFromThePreviousResult) {
     dir.write_instance(weights, benefits);
     program_result r = run_mochila(dir, "1\n3\n9\n2\n2\n0\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, main_menu + initial_menu + random_start + main_menu + report(d1, 61, 100) +
-                         report(d1, 61, 100) + report(d2, 61, 100) + report(vnd, 61, 100) +
-                         main_menu + descent_menu + report(d2, 61, 100) + main_menu);
+    EXPECT_EQ(r.out, main_menu + initial_menu + random_start + main_menu +
+                         report(descent_1_title, 61, 100) + report(descent_1_title, 61, 100) +
+                         report(descent_2_title, 61, 100) + report(vnd, 61, 100) + main_menu +
+                         descent_menu + report(descent_2_title, 61, 100) + main_menu);
 }
 
 }  // namespace

@@ -91,12 +91,20 @@ std::string read_text_file(const std::string& path) {
     return contents.str();
 }
 
-program_result run_mochila(const scratch_dir& dir, const std::string& input,
-                           const std::string& stdout_path) {
+program_result run_binary(const std::string& binary, const std::vector<std::string>& args,
+                          const scratch_dir& dir, const std::string& input,
+                          const std::string& stdout_path) {
     std::string in_path = dir.file(".stdin");
     std::string out_path = stdout_path.empty() ? dir.file(".stdout") : stdout_path;
     std::string err_path = dir.file(".stderr");
     dir.write(".stdin", input);
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -111,7 +119,7 @@ program_result run_mochila(const scratch_dir& dir, const std::string& input,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execl(MOCHILA_BINARY, MOCHILA_BINARY, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -126,4 +134,9 @@ program_result run_mochila(const scratch_dir& dir, const std::string& input,
     }
     std::remove(err_path.c_str());
     return result;
+}
+
+program_result run_mochila(const scratch_dir& dir, const std::string& input,
+                           const std::string& stdout_path) {
+    return run_binary(MOCHILA_BINARY, {}, dir, input, stdout_path);
 }

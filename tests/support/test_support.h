@@ -51,6 +51,12 @@ struct program_result {
     int status = -1;  // exit status, or -1 when killed by a signal
 };
 
+// Runs a program in dir with these arguments and standard input; its output
+// goes to stdout_path when one is given (and is then not returned).
+program_result run_binary(const std::string& binary, const std::vector<std::string>& args,
+                          const scratch_dir& dir, const std::string& input,
+                          const std::string& stdout_path = "");
+
 // Runs the mochila binary in dir with the given standard input.
 program_result run_mochila(const scratch_dir& dir, const std::string& input,
                            const std::string& stdout_path = "");
