@@ -59,8 +59,7 @@ std::size_t build_instance(const std::uint8_t* data, std::size_t size, instance&
     int n = default_item_count;
     inst.n = n;
     inst.capacity = default_capacity;
-    state.s = alloc_vector(n);
-    state.grasp_best = alloc_vector(n);
+    reset_run_state(inst, state);
     inst.weights = alloc_vector(n);
     inst.benefits = alloc_vector(n);
     zero_vector(inst.weights, n);
@@ -86,10 +85,6 @@ std::size_t build_instance(const std::uint8_t* data, std::size_t size, instance&
         fault("the instance built does not fit 32-bit arithmetic");
     }
     inst.penalty = sum_vector(inst.weights, n);
-    state.grasp_best_fo = nothing_recorded;
-    state.fo = 0;
-    state.peso = 0;
-    state.inviabilidade = 0;
     return used;
 }
 

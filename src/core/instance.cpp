@@ -119,7 +119,7 @@ bool fits_32_bit_arithmetic(const std::vector<int>& weights, const std::vector<i
 void reset_run_state(const instance& inst, run_state& state) {
     state.s = alloc_vector(inst.n);
     state.grasp_best = alloc_vector(inst.n);
-    state.grasp_best_fo = -2147483647;
+    state.grasp_best_fo = nothing_recorded;
     state.fo = 0;
     state.peso = 0;
     state.inviabilidade = 0;
@@ -130,8 +130,7 @@ void start_up(instance& inst, run_state& state, const char* weights_path, const 
     seed_generator(default_seed);
     inst.n = n;
     inst.capacity = capacity;
-    state.s = alloc_vector(n);
-    state.grasp_best = alloc_vector(n);
+    reset_run_state(inst, state);
     inst.weights = alloc_vector(n);
     inst.benefits = alloc_vector(n);
     zero_vector(inst.weights, n);
@@ -149,10 +148,6 @@ void start_up(instance& inst, run_state& state, const char* weights_path, const 
         fail_after_pause();
     }
     inst.penalty = sum_vector(inst.weights, n);
-    state.grasp_best_fo = -2147483647;
-    state.fo = 0;
-    state.peso = 0;
-    state.inviabilidade = 0;
 }
 
 void shut_down(instance& inst, run_state& state) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/solution.h"
+
 constexpr int default_item_count = 50;
 constexpr int default_capacity = 100;
 constexpr const char* default_weights_file = "peso50.txt";
@@ -24,7 +26,7 @@ struct run_state {
     int peso = 0;
     int inviabilidade = 0;
     std::vector<int> grasp_best;
-    int grasp_best_fo = -2147483647;
+    int grasp_best_fo = nothing_recorded;
 };
 
 // Fills up to n entries of v with the whitespace-separated integers of the
@@ -44,5 +46,6 @@ void start_up(instance& inst, run_state& state, const char* weights_path = defau
               int capacity = default_capacity);
 void shut_down(instance& inst, run_state& state);
 
-// A fresh run state for an instance already loaded.
+// A fresh run state for an instance of this size: no current solution yet and
+// no GRASP best.
 void reset_run_state(const instance& inst, run_state& state);
