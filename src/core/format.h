@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 // A window of memory that text is written into. When the free room is too
@@ -134,6 +135,15 @@ inline void put(text_buffer& out, const char (&literal)[N]) {
 template <typename T, typename = std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>>>
 inline void put(text_buffer& out, T value) {
     format_detail::put_integer(out, static_cast<long long>(value), 0);
+}
+
+inline void put(text_buffer& out, std::string_view text) {
+    if (text.size() <= min_text_buffer) {
+        std::memcpy(out.room(text.size()), text.data(), text.size());
+        out.used += text.size();
+    } else {
+        out.append(text.data(), text.size());
+    }
 }
 
 inline void put(text_buffer& out, padded value) {

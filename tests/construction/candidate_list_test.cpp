@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -145,6 +146,44 @@ TEST(CandidateList, PrintListsEveryCandidateThenABlankLine) {
     console.clear();
     lc_print(empty);
     EXPECT_EQ(console.output(), "\n");
+}
+
+// Each line's text is kept per item between prints: a later print with other
+// ratios for the same items (another instance), long numbers and positions
+// beyond two digits must still read as printf writes them.
+TEST(CandidateList, PrintAgreesWithPrintfWhenItemsChangeRatios) {
+    auto expected_for = [](const candidate_list& LC) {
+        std::string text;
+        int pos = 0;
+        char line[256];
+        for (const candidate& c : LC) {
+            std::snprintf(line, sizeof line, "LC[%2d]   objeto = %2d  beneficio_relativo = %2f \n", pos++,
+                          c.item, c.beneficio_relativo);
+            text += line;
+        }
+        return text + "\n";
+    };
+    const std::vector<std::vector<double>> rounds = {
+        {1.5, 0.25, 3.0},
+        {0.75, 0.25, 1e15},  // item 0 changes, item 1 keeps its ratio
+        {-2.5, inf, 123456789.125, 1.0 / 7.0},
+    };
+    console_capture console;
+    for (const std::vector<double>& ratios : rounds) {
+        candidate_list LC = build(ratios);
+        console.clear();
+        lc_print(LC);
+        EXPECT_EQ(console.output(), expected_for(LC));
+    }
+    std::vector<double> many;
+    for (int i = 0; i < 130; i++) {
+        many.push_back(1.0 / (i + 1));
+    }
+    candidate_list LC = build(many);
+    lc_insert_sorted(candidate{2147483647, 0.0001}, LC);
+    console.clear();
+    lc_print(LC);
+    EXPECT_EQ(console.output(), expected_for(LC));
 }
 
 }  // namespace
