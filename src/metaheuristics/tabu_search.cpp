@@ -1,11 +1,13 @@
 #include "metaheuristics/tabu_search.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/clock.h"
 #include "core/evaluations.h"
@@ -44,12 +46,60 @@ void write_line(text_buffer& line) {
     }
 }
 
+// A regular trace file stays open from one search to the next and is emptied
+// in place: on ext4, closing a file that was emptied starts its write-back,
+// and emptying it again at the next search waits for that write-back to end.
+// It is reused only while the name still leads to the same file, writable
+// as an open would find it; otherwise it is opened anew, as at first.
+struct kept_trace {
+    int fd = -1;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    void drop() {
+        if (fd >= 0) {
+            close(fd);
+        }
+        fd = -1;
+    }
+    ~kept_trace() { drop(); }
+};
+thread_local kept_trace kept;
+
+bool reuse_kept(const char* path) {
+    if (kept.fd < 0 || kept.path != path) {
+        return false;
+    }
+    struct stat now;
+    if (stat(path, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != kept.device ||
+        now.st_ino != kept.inode || faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    return ftruncate(kept.fd, 0) == 0 && lseek(kept.fd, 0, SEEK_SET) == 0;
+}
+
+void keep_if_regular(int fd, const char* path) {
+    struct stat opened;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        kept.fd = fd;
+        kept.path = path;
+        kept.device = opened.st_dev;
+        kept.inode = opened.st_ino;
+    }
+}
+
 }  // namespace
 
 tabu_trace::tabu_trace(const char* path) : path_(path) {
     if (path_ == nullptr) {
         return;
     }
+    if (reuse_kept(path_)) {
+        fd_ = kept.fd;
+        return;
+    }
+    kept.drop();
     // Not waiting in the open: a named pipe nobody reads is refused at once
     // (ENXIO) instead of hanging until a reader comes; one with a reader is
     // written as a stream.
@@ -60,10 +110,13 @@ tabu_trace::tabu_trace(const char* path) : path_(path) {
         trace_failure(path_);
     }
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    keep_if_regular(fd_, path_);
 }
 
 tabu_trace::~tabu_trace() {
-    if (fd_ >= 0) {
+    // A pipe's reader sees the end of the search's lines; a kept file waits
+    // for the next search.
+    if (fd_ >= 0 && fd_ != kept.fd) {
         close(fd_);
     }
 }

@@ -271,6 +271,74 @@ TEST(TabuSearchTraceFile, CannotBeOpenedEndsTheRunAfterOnePause) {
     EXPECT_EQ(console.remaining_input(), "y");
 }
 
+// Between two searches the trace's name may come to lead elsewhere: each
+// search writes to what the name leads to when it starts, emptied, as an open
+// at that moment would.
+struct between_searches_case {
+    const char* name;
+    void (*change)(const scratch_dir& dir);
+    bool second_fails;
+};
+
+void PrintTo(const between_searches_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const between_searches_case between_searches_cases[] = {
+    {"left alone", [](const scratch_dir&) {}, false},
+    {"longer than the next search's lines",
+     [](const scratch_dir& dir) { dir.write("valordefoBT.out", std::string(5000, 'x')); }, false},
+    {"removed", [](const scratch_dir& dir) { std::filesystem::remove(dir.file("valordefoBT.out")); },
+     false},
+    {"moved away and replaced",
+     [](const scratch_dir& dir) {
+         std::filesystem::rename(dir.file("valordefoBT.out"), dir.file("old.out"));
+         dir.write("valordefoBT.out", "other\n");
+     },
+     false},
+    {"replaced by a folder",
+     [](const scratch_dir& dir) {
+         std::filesystem::rename(dir.file("valordefoBT.out"), dir.file("old.out"));
+         std::filesystem::create_directory(dir.file("valordefoBT.out"));
+     },
+     true},
+};
+
+class TabuSearchTraceBetweenSearches : public ::testing::TestWithParam<between_searches_case> {};
+
+TEST_P(TabuSearchTraceBetweenSearches, EachSearchWritesWhatTheNameLeadsToThen) {
+    scratch_dir dir;
+    const std::string path = dir.file("valordefoBT.out");
+    search_run first = run_search(plateau, three_of_ten(), path.c_str(), "\n");
+    const std::string first_trace = dir.read("valordefoBT.out");
+    ASSERT_EQ(read_trace(first_trace).size(), 22u);
+    GetParam().change(dir);
+
+    // A shorter second search: its file must hold its own lines and nothing else.
+    run_state st = evaluated(plateau, three_of_ten());
+    method_parameters params;
+    params.bt_max = 5;
+    params.tabu_trace_path = path.c_str();
+    console_capture console("\n");
+    int status = run_to_status([&]() { run_method(method_id::tabu_search, plateau, st, params); });
+    if (GetParam().second_fails) {
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(console.output().find("O arquivo " + path + " nao pode ser aberto"),
+                  std::string::npos);
+    } else {
+        EXPECT_EQ(status, 0);
+        std::vector<trace_line> second = read_trace(dir.read("valordefoBT.out"));
+        ASSERT_EQ(second.size(), 7u);
+        EXPECT_EQ(second.back().iter, 5);
+    }
+    if (dir.exists("old.out")) {
+        EXPECT_EQ(dir.read("old.out"), first_trace) << "a file moved away is not written again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TabuSearchTraceBetweenSearches,
+                         ::testing::ValuesIn(between_searches_cases));
+
 // Random starts, mostly far over the capacity, on twelve uneven items.
 class TabuSearchRandomStart : public ::testing::TestWithParam<unsigned> {};
 
