@@ -1,8 +1,11 @@
 #include "metaheuristics/simulated_annealing.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "core/io.h"
+#include "core/line_cache.h"
 #include "core/random.h"
 #include "core/solution.h"
 #include "core/vectors.h"
@@ -56,6 +59,28 @@ double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& b
     return t;
 }
 
+namespace {
+// The line of each attempt depends only on the item and its weight, and a
+// long run tries each item thousands of times.
+thread_local line_cache attempts[2];
+
+void print_attempt(bool include, int j, int weight) {
+    if (!output_enabled()) {
+        return;
+    }
+    cached_line* line = attempts[include ? 1 : 0].slot(j);
+    const char* verb = include ? "Vou tentar incluir na mochila o objeto "
+                               : "Vou tentar excluir da mochila o objeto ";
+    if (line != nullptr &&
+        fill_line(*line, static_cast<std::uint64_t>(weight), std::string_view(verb), j, " de peso ",
+                  weight, " \n")) {
+        out_text(*line);
+        return;
+    }
+    out_text(std::string_view(verb), j, " de peso ", weight, " \n");
+}
+}  // namespace
+
 void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& benefits,
                          const std::vector<int>& weights, long long capacity, long long penalty,
                          long long& peso, long long& fo, long long& inviabilidade, double cooling,
@@ -72,11 +97,7 @@ void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& ben
         for (int k = 0; k < sa_max; k++) {
             int j = random_index(n);
             flip(s, j);
-            if (s[j] == 1) {
-                out_text("Vou tentar incluir na mochila o objeto ", j, " de peso ", weights[j], " \n");
-            } else {
-                out_text("Vou tentar excluir da mochila o objeto ", j, " de peso ", weights[j], " \n");
-            }
+            print_attempt(s[j] == 1, j, weights[j]);
             long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
             out_text("variacao de energia = ", padded{delta, 3}, " \n");
             if (!accepts(delta, t)) {
