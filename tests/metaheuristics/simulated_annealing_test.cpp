@@ -187,6 +187,38 @@ TEST(SaMoves, RefusedMoveLeavesSolutionObjectiveAndWeight) {
     EXPECT_EQ(st.s, (std::vector<int>{0, 0})) << "the best, not the last, is left behind";
 }
 
+// An attempt's line names the item's weight in the instance being solved,
+// also when the same items had other weights in the run before.
+TEST(SaMoves, AttemptLinesNameTheWeightsOfTheInstanceAtHand) {
+    const instance& first = twelve_uneven_items();
+    std::vector<int> other_weights(first.weights.rbegin(), first.weights.rend());
+    const instance second = make_instance(other_weights, first.benefits, first.capacity);
+    for (const instance* p : {&first, &second, &first}) {
+        run_state st = evaluated(*p, std::vector<int>(p->n, 0));
+        seed_generator(7);
+        console_capture console;
+        simulated_annealing(p->n, st.s, p->benefits, p->weights, p->capacity, p->penalty, st.peso,
+                            st.fo, st.inviabilidade, 0.5, 10.0, 1.0, 3 * p->n);
+        int attempts = 0;
+        for (const std::string& line : split_lines(console.output())) {
+            int j = -1;
+            int weight = -1;
+            char verb[16];
+            if (std::sscanf(line.c_str(), "Vou tentar %15s %*s mochila o objeto %d de peso %d", verb,
+                            &j, &weight) == 3) {
+                ASSERT_GE(j, 0);
+                ASSERT_LT(j, p->n);
+                EXPECT_EQ(weight, p->weights[j]) << line;
+                EXPECT_EQ(line, std::string("Vou tentar ") + verb +
+                                    (verb[0] == 'i' ? " na" : " da") + " mochila o objeto " +
+                                    std::to_string(j) + " de peso " + std::to_string(weight) + " ");
+                attempts++;
+            }
+        }
+        EXPECT_GT(attempts, 3 * p->n);
+    }
+}
+
 // Both stages as the menu runs them, from random starts on twelve uneven items.
 class SaRandomStart : public ::testing::TestWithParam<unsigned> {};
 
