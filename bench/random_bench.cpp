@@ -43,60 +43,54 @@ inline int library_draw_index(int k) {
 // A thousand draws an iteration, so that the loop's own cost does not hide the draw's.
 constexpr int draws_per_iteration = 1000;
 
-void BM_random_index(benchmark::State& state) {
+template <typename Draw>
+void time_draws(benchmark::State& state, Draw draw) {
     const int k = static_cast<int>(state.range(0));
-    seed_generator(default_seed);
     for (auto _ : state) {
         int sum = 0;
         for (int d = 0; d < draws_per_iteration; d++) {
-            sum += random_index(k);
+            sum += draw(k);
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * draws_per_iteration);
+}
+
+void BM_random_index(benchmark::State& state) {
+    seed_generator(default_seed);
+    time_draws(state, [](int k) { return random_index(k); });
 }
 BENCHMARK(BM_random_index)->ArgName("k")->Arg(50);
 
 void BM_random_index_reference(benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
     library_engine.seed(default_seed);
-    for (auto _ : state) {
-        int sum = 0;
-        for (int d = 0; d < draws_per_iteration; d++) {
-            sum += library_random_index(k);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * draws_per_iteration);
+    time_draws(state, library_random_index);
 }
 BENCHMARK(BM_random_index_reference)->ArgName("k")->Arg(50);
 
 // The genetic algorithm's and the VNS's shuffle of n places: n pairs of draws.
-void BM_shuffle(benchmark::State& state) {
+template <typename Shuffle>
+void time_shuffles(benchmark::State& state, Shuffle shuffle_places) {
     const int n = static_cast<int>(state.range(0));
     std::vector<int> v(n);
     std::iota(v.begin(), v.end(), 0);
-    seed_generator(default_seed);
     for (auto _ : state) {
-        shuffle(v, n);
+        shuffle_places(v, n);
         benchmark::DoNotOptimize(v.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_shuffle(benchmark::State& state) {
+    seed_generator(default_seed);
+    time_shuffles(state, [](std::vector<int>& v, int n) { shuffle(v, n); });
+}
 BENCHMARK(BM_shuffle)->ArgName("n")->Arg(50);
 
 void BM_shuffle_reference(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<int> v(n);
-    std::iota(v.begin(), v.end(), 0);
     library_engine.seed(default_seed);
-    for (auto _ : state) {
-        library_shuffle(v, n);
-        benchmark::DoNotOptimize(v.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    time_shuffles(state, library_shuffle);
 }
 BENCHMARK(BM_shuffle_reference)->ArgName("n")->Arg(50);
 
