@@ -207,12 +207,17 @@ BENCHMARK(BM_silent_greedy_start)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
-// Prints, after the table, each library loop's time over its hand-written
-// reference's: the cost of calling the moves through their functions.
+// Prints, after the table, each benchmark's time over its reference's: for
+// the moves the hand-written loop (the cost of calling them through their
+// functions), for the draws std::mt19937 as the generator used to draw it.
 class ratio_reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            // A spread over a spread is no ratio of times.
+            if (run.aggregate_name == "stddev" || run.aggregate_name == "cv") {
+                continue;
+            }
             times_[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
@@ -232,7 +237,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
             std::string reference = base + "_reference" + name.substr(slash);
             auto found = times_.find(reference);
             if (found != times_.end() && found->second > 0) {
-                std::printf("%-32s %.2fx the hand-written loop\n", name.c_str(),
+                std::printf("%-32s %.2fx its reference\n", name.c_str(),
                             time / found->second);
             }
         }

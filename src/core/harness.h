@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "core/io.h"
+#include "core/random.h"
 
 struct output_sink {
     enum class kind { stream, capture, silent };
@@ -35,7 +36,7 @@ class run_scope {
 
   private:
     console_connection previous_console_;
-    std::optional<std::mt19937> previous_generator_;
+    std::optional<mersenne_twister> previous_generator_;
 };
 
 // Runs body and returns its status: what it returns (0 for a body that returns
