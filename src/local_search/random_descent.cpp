@@ -1,8 +1,34 @@
 #include "local_search/random_descent.h"
 
+#include <cstdint>
+
 #include "core/io.h"
+#include "core/line_cache.h"
 #include "core/random.h"
 #include "core/solution.h"
+
+namespace {
+// While no sample improves, s and its weight stay the same, so each item's
+// delta, and the counts from 0 up, come back run after run: both halves of
+// the line are formatted once and copied after.
+thread_local line_cache counts;
+thread_local line_cache deltas;
+
+void print_sample(int iter, int j, long long delta) {
+    if (!output_enabled()) {
+        return;
+    }
+    cached_line* count = counts.slot(iter);
+    cached_line* change = deltas.slot(j);
+    if (count != nullptr && change != nullptr &&
+        fill_line(*count, static_cast<std::uint64_t>(iter), "\niter = ", iter) &&
+        fill_line(*change, static_cast<std::uint64_t>(delta), " | delta = ", delta)) {
+        out_text(*count, *change);
+        return;
+    }
+    out_text("\niter = ", iter, " | delta = ", delta);
+}
+}  // namespace
 
 void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits,
                     const std::vector<int>& weights, long long capacity, long long penalty,
@@ -15,7 +41,7 @@ void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits
         delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);
         // No line end: the next sample's line, or the report, starts one.
-        out_text("\niter = ", iter, " | delta = ", delta);
+        print_sample(iter, j, delta);
         if (delta > 0) {
             apply_flip(s, j, delta, weights, fo, peso);
             iter = 0;
