@@ -35,10 +35,10 @@ void set_checkpoint() {
 }  // namespace
 
 namespace evaluation_detail {
-thread_local long long done = 0;
-thread_local long long checkpoint = no_checkpoint;
-thread_local bool following = false;
-thread_local long long best = 0;
+__thread long long done = 0;
+__thread long long checkpoint = no_checkpoint;
+__thread bool following = false;
+__thread long long best = 0;
 
 void checkpoint_reached() {
     if (budget_spent()) throw evaluation_budget_spent{};

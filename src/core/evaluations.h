@@ -22,12 +22,15 @@ struct noted_improvement {
 };
 
 namespace evaluation_detail {
-extern thread_local long long done;
+// Plain thread-local words (constant initial values), so that the count in
+// the searches' innermost loops is a direct access, not a call to the C++
+// thread_local wrapper.
+extern __thread long long done;
 // The count at which checkpoint_reached looks at the budget: the budget
 // itself, or sooner when the clock is due; the largest count when neither.
-extern thread_local long long checkpoint;
-extern thread_local bool following;
-extern thread_local long long best;
+extern __thread long long checkpoint;
+extern __thread bool following;
+extern __thread long long best;
 void checkpoint_reached();
 long long count_slowly(long long k);
 void improved(const std::vector<int>& s, long long fo);
