@@ -70,6 +70,22 @@ inline void put(text_buffer& out, const cached_line& line) {
     out.used += line.length;
 }
 
+// Writes the pieces as out_text does, from the cache's slot for index while
+// it holds the text made for key; an index beyond the cache's reach, or a text
+// too long for a slot, is formatted each time.
+template <typename... Pieces>
+void out_cached(line_cache& cache, long long index, std::uint64_t key, const Pieces&... pieces) {
+    if (!output_enabled()) {
+        return;
+    }
+    cached_line* line = cache.slot(index);
+    if (line != nullptr && fill_line(*line, key, pieces...)) {
+        out_text(*line);
+    } else {
+        out_text(pieces...);
+    }
+}
+
 // The key of a double: its bits, so that equal keys mean the same printed text.
 inline std::uint64_t key_of(double value) {
     std::uint64_t bits;

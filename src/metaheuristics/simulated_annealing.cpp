@@ -65,19 +65,10 @@ namespace {
 thread_local line_cache attempts[2];
 
 void print_attempt(bool include, int j, int weight) {
-    if (!output_enabled()) {
-        return;
-    }
-    cached_line* line = attempts[include ? 1 : 0].slot(j);
-    const char* verb = include ? "Vou tentar incluir na mochila o objeto "
-                               : "Vou tentar excluir da mochila o objeto ";
-    if (line != nullptr &&
-        fill_line(*line, static_cast<std::uint64_t>(weight), std::string_view(verb), j, " de peso ",
-                  weight, " \n")) {
-        out_text(*line);
-        return;
-    }
-    out_text(std::string_view(verb), j, " de peso ", weight, " \n");
+    out_cached(attempts[include ? 1 : 0], j, static_cast<std::uint64_t>(weight),
+               std::string_view(include ? "Vou tentar incluir na mochila o objeto "
+                                        : "Vou tentar excluir da mochila o objeto "),
+               j, " de peso ", weight, " \n");
 }
 }  // namespace
 
