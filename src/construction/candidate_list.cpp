@@ -78,6 +78,8 @@ void lc_print(const candidate_list& LC) {
     }
     int pos = 0;
     for (const candidate& c : LC) {
+        // The position and the tail in one call, not out_cached after the
+        // position: the list is most of a construction's trace.
         cached_line* tail = pos < 100 ? tails.slot(c.item) : nullptr;
         if (tail != nullptr &&
             fill_line(*tail, key_of(c.beneficio_relativo), "]   objeto = ", padded{c.item, 2},
