@@ -5,10 +5,12 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "core/io.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/run_context.h"
 #include "core/vectors.h"
@@ -131,7 +133,23 @@ instance make_instance(std::vector<int> weights, std::vector<int> benefits, long
     inst.weights = std::move(weights);
     inst.benefits = std::move(benefits);
     inst.penalty = sum_vector(inst.weights, inst.n);
+    inst.orders = order_items(inst.weights, inst.benefits, inst.n, inst.capacity);
     return inst;
+}
+
+const item_orders& orders_of(const instance& inst, item_orders& local) {
+    const std::size_t n = static_cast<std::size_t>(inst.n < 0 ? 0 : inst.n);
+    if (inst.orders.by_ratio.size() == n && inst.orders.by_weight.size() == n &&
+        inst.orders.greedy.size() == n) {
+        return inst.orders;
+    }
+    try {
+        local = order_items(inst.weights, inst.benefits, inst.n, inst.capacity);
+    } catch (const std::bad_alloc&) {
+        note_memory_exhausted("a ordem dos itens");
+        throw method_failure{"Faltando memoria ...\n"};
+    }
+    return local;
 }
 
 bool load_instance(const char* weights_path, const char* benefits_path, int n, long long capacity,
