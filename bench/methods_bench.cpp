@@ -52,6 +52,27 @@ std::vector<int> half_full(const instance& inst) {
     return s;
 }
 
+// The solutions a pass meets: half full at random (every pair far over the
+// capacity, which a branch predicts), or the greedy start, at the capacity,
+// where whether a pair goes over it changes from pair to pair as it does in
+// the searches.
+enum solution_kind { random_half = 0, greedy_start = 1 };
+
+std::vector<int> solution_of(const instance& inst, long long kind) {
+    if (kind == random_half) {
+        return half_full(inst);
+    }
+    run_state run;
+    reset_run_state(inst, run);
+    run_context quiet(run_settings::quiet(default_seed));
+    make_initial_solution(start_kind::greedy, inst, run);
+    return run.s;
+}
+
+void pair_pass_arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "greedy"})->ArgsProduct({{50, 1000}, {random_half, greedy_start}});
+}
+
 void BM_flip_delta(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
     std::vector<int> s = half_full(inst);
@@ -95,7 +116,7 @@ BENCHMARK(BM_flip_delta_reference)->ArgName("n")->Arg(50)->Arg(1000);
 // One pass of the pair-flip descent's neighbourhood: n(n-1)/2 deltas.
 void BM_pair_flip_pass(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> s = half_full(inst);
+    std::vector<int> s = solution_of(inst, state.range(1));
     long long peso = total_weight(s, inst.n, inst.weights);
     for (auto _ : state) {
         long long best = nothing_recorded;
@@ -114,26 +135,25 @@ void BM_pair_flip_pass(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * inst.n * (inst.n - 1) / 2);
 }
-BENCHMARK(BM_pair_flip_pass)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_pair_flip_pass)->Apply(pair_pass_arguments);
 
 // The pass as the pair-flip descent makes it.
 void BM_best_pair_flip(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> s = half_full(inst);
+    std::vector<int> s = solution_of(inst, state.range(1));
     long long peso = total_weight(s, inst.n, inst.weights);
     for (auto _ : state) {
-        pair_flip best = best_pair_flip(s, inst.n, inst.benefits, inst.weights, inst.capacity,
-                                        inst.penalty, peso);
+        pair_flip best = best_pair_flip(inst, s, peso);
         benchmark::DoNotOptimize(best);
     }
     state.SetItemsProcessed(state.iterations() * inst.n * (inst.n - 1) / 2);
 }
-BENCHMARK(BM_best_pair_flip)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_best_pair_flip)->Apply(pair_pass_arguments);
 
 // The pass written out by hand on raw arrays in one function.
 void BM_pair_flip_pass_reference(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> solution = half_full(inst);
+    std::vector<int> solution = solution_of(inst, state.range(1));
     int* s = solution.data();
     const int* w = inst.weights.data();
     const int* b = inst.benefits.data();
@@ -160,7 +180,7 @@ void BM_pair_flip_pass_reference(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n * (n - 1) / 2);
 }
-BENCHMARK(BM_pair_flip_pass_reference)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_pair_flip_pass_reference)->Apply(pair_pass_arguments);
 
 // One run as the experiments program makes it: greedy start, the menu's
 // parameters, VNS on its default cycle budget, a new seed each time.
@@ -180,14 +200,14 @@ BENCHMARK(BM_silent_run)
     ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {50, 1000}})
     ->Unit(benchmark::kMicrosecond);
-// One run each at 10,000 items, where a single run of the slower methods
-// takes seconds to minutes.
+// At 10,000 items, where a single run of the slowest methods takes about a
+// second (and took a minute before their passes were sped up), and the
+// quickest tens of microseconds.
 BENCHMARK(BM_silent_run)
     ->Name("BM_silent_run_large")
     ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {10000}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 // The greedy start as a silent run makes it (the menu's is traced and bound by
 // its output), on generated instances far larger than the menu's.

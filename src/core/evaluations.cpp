@@ -47,18 +47,18 @@ void checkpoint_reached() {
 }
 
 long long count_slowly(long long k) {
-    long long allowed = 0;
-    while (allowed < k) {
-        if (done >= checkpoint) {
-            if (budget_spent()) break;
-            set_checkpoint();
-        }
-        long long take = checkpoint - done;
-        if (take > k - allowed) take = k - allowed;
-        done += take;
-        allowed += take;
-    }
-    return allowed;
+    // Up to the checkpoint without a look at the budget, as one at a time.
+    long long allowed = checkpoint - done;
+    if (allowed < 0) allowed = 0;
+    done += allowed;
+    if (budget_spent()) return allowed;
+    // One look at the clock does for the whole block (a pass may book
+    // billions at once): only a budget in evaluations still cuts it.
+    long long take = k - allowed;
+    if (budget.evaluations >= 0 && budget.evaluations - done < take) take = budget.evaluations - done;
+    done += take;
+    set_checkpoint();
+    return allowed + take;
 }
 
 void improved(const std::vector<int>& s, long long fo) {
