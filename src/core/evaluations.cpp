@@ -61,10 +61,19 @@ long long count_slowly(long long k) {
     return allowed + take;
 }
 
-void improved(const std::vector<int>& s, long long fo) {
+template <typename Row>
+void record_improvement(const Row& s, long long fo) {
     best = fo;
-    if (keep_solution) best_solution = s;
+    if (keep_solution) best_solution.assign(s.begin(), s.end());
     improvements.push_back({done, seconds_since_start(), fo});
+}
+
+void improved(const std::vector<int>& s, long long fo) {
+    record_improvement(s, fo);
+}
+
+void improved(const std::vector<unsigned char>& s, long long fo) {
+    record_improvement(s, fo);
 }
 }  // namespace evaluation_detail
 

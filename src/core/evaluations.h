@@ -35,6 +35,7 @@ extern __thread long long best;
 void checkpoint_reached();
 long long count_slowly(long long k);
 void improved(const std::vector<int>& s, long long fo);
+void improved(const std::vector<unsigned char>& s, long long fo);
 }  // namespace evaluation_detail
 
 inline void count_evaluation() {
@@ -54,6 +55,10 @@ inline long long count_evaluations(long long k) {
 }
 
 inline void note_solution(const std::vector<int>& s, long long fo) {
+    if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
+}
+// The same for a solution kept as one byte per item (the genetic algorithm's).
+inline void note_byte_solution(const std::vector<unsigned char>& s, long long fo) {
     if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
 }
 
