@@ -73,26 +73,51 @@ void pair_pass_arguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "greedy"})->ArgsProduct({{50, 1000}, {random_half, greedy_start}});
 }
 
+// The items a run of flips meets: in turn, 0 to n - 1 and again (a pattern a
+// branch predictor learns), or in a random order (a random walk's, which it
+// cannot); 4,096 of them, cycled.
+constexpr int flip_sequence = 1 << 20;
+
+std::vector<int> items_met(int n, long long random_order) {
+    std::vector<int> items(flip_sequence);
+    std::mt19937 rng(7);
+    for (int t = 0; t < flip_sequence; t++) {
+        items[t] = random_order != 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : t % n;
+    }
+    return items;
+}
+
+void flip_arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "random_order"})->ArgsProduct({{50, 1000}, {0, 1}});
+}
+
 void BM_flip_delta(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
+    const std::vector<int> items = items_met(inst.n, state.range(1));
     std::vector<int> s = half_full(inst);
     long long peso = total_weight(s, inst.n, inst.weights);
-    int j = 0;
+    // Copies, as a search binds them once (figures_of) and as the reference
+    // below has them: read through the instance, each iteration would load
+    // them again after DoNotOptimize's barrier.
+    const long long capacity = inst.capacity;
+    const long long penalty = inst.penalty;
+    int t = 0;
     for (auto _ : state) {
+        const int j = items[t];
         flip(s, j);
-        long long delta =
-            flip_delta(s, j, inst.benefits, inst.weights, inst.capacity, inst.penalty, peso);
+        long long delta = flip_delta(s, j, inst.benefits, inst.weights, capacity, penalty, peso);
         flip(s, j);
         benchmark::DoNotOptimize(delta);
-        j = j + 1 == inst.n ? 0 : j + 1;
+        t = (t + 1) & (flip_sequence - 1);
     }
 }
-BENCHMARK(BM_flip_delta)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_flip_delta)->Apply(flip_arguments);
 
 // The same flip and delta written out by hand on raw arrays, all in one
 // function: what the compiler makes of the arithmetic alone.
 void BM_flip_delta_reference(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
+    const std::vector<int> items = items_met(inst.n, state.range(1));
     std::vector<int> solution = half_full(inst);
     int* s = solution.data();
     const int* w = inst.weights.data();
@@ -100,18 +125,19 @@ void BM_flip_delta_reference(benchmark::State& state) {
     const long long cap = inst.capacity;
     const long long pen = inst.penalty;
     long long peso = total_weight(solution, inst.n, inst.weights);
-    int j = 0;
+    int t = 0;
     for (auto _ : state) {
+        const int j = items[t];
         s[j] = !s[j];
         long long after = peso + (s[j] ? w[j] : -w[j]);
         long long delta = (s[j] ? b[j] : -b[j]) + pen * (peso > cap ? peso - cap : 0) -
                           pen * (after > cap ? after - cap : 0);
         s[j] = !s[j];
         benchmark::DoNotOptimize(delta);
-        j = j + 1 == inst.n ? 0 : j + 1;
+        t = (t + 1) & (flip_sequence - 1);
     }
 }
-BENCHMARK(BM_flip_delta_reference)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_flip_delta_reference)->Apply(flip_arguments);
 
 // One pass of the pair-flip descent's neighbourhood: n(n-1)/2 deltas.
 void BM_pair_flip_pass(benchmark::State& state) {
