@@ -175,7 +175,8 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
     }
     const instance& inst = loaded.instances[0].inst;
     reference_optimum optimum = compute_reference_optimum(inst, options.exact_seconds);
-    run_result r = silent_run(inst, *method, options.start, seed, options.values, options.limits);
+    run_result r =
+        silent_run(inst, *method, options.start, seed, options.values, options.limits);
     if (r.status != 0) {
         // The run's own message went to its silent console.
         return fail("a execucao de " + options.method + " com a semente " + options.seed +
