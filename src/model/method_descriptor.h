@@ -48,8 +48,8 @@ struct method_descriptor {
     // What one counted evaluation is for it, in a sentence for the reader of
     // the results: equal counts are not equal work ("uma construção inteira",
     // "um flip pontuado em tempo constante"). In UTF-8, where a no-break
-    // space (U+00A0) keeps a group such as O(n log n) on one line; none when
-    // empty.
+    // space (U+00A0) or hyphen (U+2011) keeps a group such as O(n log n) on
+    // one line; none when empty.
     std::string evaluation_cost;
     std::function<void(const method_call&)> run;
 };

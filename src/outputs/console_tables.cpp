@@ -51,15 +51,20 @@ std::string without_accents(const std::string& text) {
     return out;
 }
 
+const char* const no_break_space[] = {"\u00a0", " "};
+const char* const no_break_hyphen[] = {"\u2011", "-"};
+
 // "  label:  text", the text wrapped to the console's width beside the label,
-// never at a no-break space, which then becomes a plain one. The colon keeps
-// a method's line from reading as a row of its table.
+// never at a no-break space or hyphen, which then become plain ones. The
+// colon keeps a method's line from reading as a row of its table.
 void print_labelled(const std::string& label, std::size_t label_width, const std::string& text) {
     const std::size_t indent = 2 + label_width + 3;
     std::string lines = wrap(without_accents(text), console_width - indent);
-    const std::string no_break = "\u00a0";
-    for (std::size_t at; (at = lines.find(no_break)) != std::string::npos;) {
-        lines.replace(at, no_break.size(), " ");
+    for (const char* const* plain : {no_break_space, no_break_hyphen}) {
+        const std::string no_break = plain[0];
+        for (std::size_t at; (at = lines.find(no_break)) != std::string::npos;) {
+            lines.replace(at, no_break.size(), plain[1]);
+        }
     }
     std::string margin = "  " + label + ":" + std::string(label_width - label.size(), ' ') + "  ";
     std::size_t begin = 0;
