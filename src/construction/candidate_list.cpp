@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "core/io.h"
-#include "core/line_cache.h"
-#include "core/memory.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/line_cache.h"
+#include "runtime/memory.h"
+#include "runtime/run_context.h"
 
 void lc_insert_sorted(const candidate& node, candidate_list& LC) {
     auto it = LC.begin();

@@ -5,7 +5,7 @@
 #include <list>
 #include <vector>
 
-#include "core/item_orders.h"
+#include "model/item_orders.h"
 
 struct candidate {
     int item;

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "construction/candidate_list.h"
-#include "core/evaluations.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
-#include "core/vectors.h"
+#include "model/solution.h"
+#include "runtime/evaluations.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
+#include "runtime/vectors.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/optimum.h"
 #include "exact/exact_support.h"
-#include "experiments/optimum.h"
 
 namespace {
 
