@@ -19,7 +19,7 @@ fi
 now="$(cd "$1" && pwd)/mochila_bench"
 before="$(cd "$2" && pwd)/mochila_bench"
 runs="${3:-5}"
-filter="${4:-BM_silent_run(_large)?/method:[0-9]+/n:(1000|10000)\$|BM_flip_delta|pair_flip}"
+filter="${4:-BM_silent_run(_large)?/method:[0-9]+/n:(1000|10000)(/iterations:1)?\$|BM_flip_delta|pair_flip}"
 for binary in "$now" "$before"; do
     if [ ! -x "$binary" ]; then
         echo "bench/silent_speed.sh: no $binary (build it first)" >&2
@@ -42,8 +42,9 @@ def measure(binary):
         found = json.load(open(out.name))["benchmarks"]
     times = {}
     for b in found:
+        # One name for a benchmark whichever number of iterations a build fixed.
         # A silent run is named by its method, not by its place in the list.
-        name = b["name"]
+        name = b["name"].replace("/iterations:1", "")
         if b.get("label"):
             name = name.split("/method:")[0] + "/" + b["label"] + "/" + name.split("/")[-1]
         times[name] = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
