@@ -105,7 +105,14 @@ std::vector<std::string> table_without_times(const std::string& out) {
             continue;
         }
         rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
-        lines.push_back(rows ? line.substr(0, line.find_last_of(' ')) : line);
+        if (!rows) {
+            lines.push_back(line);
+            continue;
+        }
+        // The time column's width moves the padding before it too.
+        std::string kept = line.substr(0, line.find_last_of(' '));
+        kept.erase(kept.find_last_not_of(' ') + 1);
+        lines.push_back(kept);
     }
     return lines;
 }
