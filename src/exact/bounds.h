@@ -18,6 +18,11 @@ __extension__ typedef __int128 wide_int;
 // with fields w >= 1 and p.
 template <class T>
 bool more_efficient(const T& a, const T& b) {
+    // Non-negative values below 2^31 multiply within 64 bits.
+    std::int64_t ap = a.p, aw = a.w, bp = b.p, bw = b.w;
+    if (((ap | aw | bp | bw) >> 31) == 0) {
+        return ap * bw > bp * aw;
+    }
     return static_cast<wide_int>(a.p) * b.w > static_cast<wide_int>(b.p) * a.w;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <cstdlib>
+#include <new>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,9 +20,12 @@ using steady = std::chrono::steady_clock;
 
 constexpr i64 minus_infinity = std::numeric_limits<i64>::min();
 
-struct item {
-    i64 w;
-    i64 p;
+// An item by the caller's index: 12 bytes for int instances, 24 for wide
+// ones, since every byte of the copy is a fresh page to fault in.
+template <class V>
+struct basic_item {
+    V w;
+    V p;
     int index;  // in the caller's vectors
 };
 
@@ -45,9 +51,7 @@ struct rate {
     i64 p = 0;
     i64 w = 0;
     bool present = false;
-    bool small = false;  // both below 2^31, so products with small factors fit 64 bits
 };
-constexpr i64 small_limit = i64{1} << 31;
 
 // The best set the programme has met: the state it comes from (its weight,
 // profit and latest changes) and how many steps had been taken then.
@@ -81,36 +85,6 @@ class deadline {
     steady::time_point end_;
 };
 
-// Whether a state can still lead to a set of value above `z` within capacity:
-// a state under capacity may only gain the next added item's rate per unit of
-// room; one over capacity must shed its excess at no less than the next
-// removed item's rate.
-bool promising(const state& c, i64 capacity, i64 z, const rate& add, const rate& remove) {
-    if (c.w <= capacity) {
-        i64 need = z + 1 - c.p;
-        if (need <= 0) {
-            return true;
-        }
-        if (!add.present) {
-            return false;
-        }
-        i64 room = capacity - c.w;
-        if (add.small && room < small_limit && need < small_limit) {
-            return room * add.p >= need * add.w;
-        }
-        return static_cast<i128>(room) * add.p >= static_cast<i128>(need) * add.w;
-    }
-    i64 margin = c.p - z - 1;
-    if (!remove.present || margin < 0) {
-        return false;
-    }
-    i64 excess = c.w - capacity;
-    if (remove.small && margin < small_limit && excess < small_limit) {
-        return margin * remove.w >= excess * remove.p;
-    }
-    return static_cast<i128>(margin) * remove.w >= static_cast<i128>(excess) * remove.p;
-}
-
 // The same bound as a value, for reporting when the search stops early.
 i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remove) {
     if (c.w <= capacity) {
@@ -127,6 +101,52 @@ i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remov
     return c.p - whole;
 }
 
+// A list of states in one block, left uninitialised: the merge writes the
+// states it keeps without clearing first. The block grows by realloc, which
+// moves a large block's pages instead of touching fresh ones: new memory costs
+// a page fault per 4 KB, a large share of a short solve.
+class state_list {
+  public:
+    state_list() = default;
+    explicit state_list(const state& first) {
+        make_room(1);
+        data_[0] = first;
+        size_ = 1;
+    }
+    state_list(const state_list&) = delete;
+    state_list& operator=(const state_list&) = delete;
+    ~state_list() { std::free(data_); }
+    // Room for n states; what the list held may be lost when it must grow.
+    void make_room(std::size_t n) {
+        if (n > capacity_) {
+            std::size_t grown = std::max(n, capacity_ + capacity_ / 2);
+            void* block = std::realloc(data_, grown * sizeof(state));
+            if (block == nullptr) {
+                throw std::bad_alloc();
+            }
+            data_ = static_cast<state*>(block);
+            capacity_ = grown;
+        }
+    }
+    state* data() { return data_; }
+    const state* begin() const { return data_; }
+    const state* end() const { return data_ + size_; }
+    const state& operator[](std::size_t k) const { return data_[k]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void resize(std::size_t n) { size_ = n; }
+    void swap(state_list& other) {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+  private:
+    state* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Settings of one pass of the programme over its states.
 struct merge_context {
     i64 capacity;
@@ -139,88 +159,161 @@ struct merge_context {
     const deadline* clock;
 };
 
+i128 magnitude(i128 v) { return v < 0 ? -v : v; }
+
+// Whether every bound product of the merge fits 64 bits: the states' room
+// (capacity - weight) and need (z + 1 - profit) range over what the lightest
+// and heaviest states give, z rising at most to the best profit met.
+bool products_fit(const state_list& from, i64 dw, i64 dp, const merge_context& ctx) {
+    const state& lo = from[0];
+    const state& hi = from[from.size() - 1];
+    i128 min_w = std::min<i128>(lo.w, static_cast<i128>(lo.w) + dw);
+    i128 max_w = std::max<i128>(hi.w, static_cast<i128>(hi.w) + dw);
+    i128 min_p = std::min<i128>(lo.p, static_cast<i128>(lo.p) + dp);
+    i128 max_p = std::max<i128>(hi.p, static_cast<i128>(hi.p) + dp);
+    i128 z_hi = std::max<i128>(ctx.z, max_p);
+    i128 room = std::max(magnitude(ctx.capacity - min_w), magnitude(ctx.capacity - max_w));
+    i128 need = std::max(magnitude(z_hi + 1 - min_p), magnitude(ctx.z + 1 - max_p));
+    i128 factor = std::max({ctx.add.p, ctx.add.w, ctx.remove.p, ctx.remove.w, i64{1}});
+    const i128 limit = i128{1} << 62;
+    return room < limit / factor && need < limit / factor;
+}
+
 // Combines the states with and without one item (dw, dp > 0 to add it, < 0 to
 // remove it), keeping the list sorted by weight with rising profits, and drops
 // the states that cannot beat z. Any state within capacity above z becomes the
 // incumbent and raises z.
-merge_outcome merge(const std::vector<state>& from, std::vector<state>& to, i64 dw, i64 dp,
-                    merge_context& ctx, incumbent& best) {
-    to.clear();
-    std::size_t m = from.size();
-    std::size_t i = 0;
-    std::size_t k = 0;
+//
+// A state can still lead to a set above z within capacity when, under
+// capacity, the room left at the next added item's rate pays for what it
+// lacks, or, over capacity, its margin over z pays for shedding the excess at
+// the next removed item's rate: with room = C - w and need = z + 1 - p both
+// read room * p' >= need * w' for that item's (p', w'), an absent item being
+// worth nothing. Product is wide enough for those products.
+//
+// The lists are walked in runs: the unchanged states lighter than the next
+// changed one go in a tight loop whose test rarely changes outcome.
+template <class Product>
+merge_outcome merge_with(const state_list& from, state_list& to, i64 dw, i64 dp,
+                         merge_context& ctx, incumbent& best) {
+    const std::size_t m = from.size();
+    to.make_room(std::min(2 * m, ctx.max_states + 1));
+    state* out = to.data();
+    std::size_t size = 0;
+    const std::size_t most = ctx.max_states;
+    const i64 capacity = ctx.capacity;
+    const i64 add_p = ctx.add.present ? ctx.add.p : 0;
+    const i64 add_w = ctx.add.present ? ctx.add.w : 1;
+    const i64 remove_p = ctx.remove.present ? ctx.remove.p : 1;
+    const i64 remove_w = ctx.remove.present ? ctx.remove.w : 0;
+    i64 z = ctx.z;
     i64 last_p = minus_infinity;
-    std::size_t checked = 0;
-    while (i < m || k < m) {
-        state c;
-        if (k == m || (i < m && (from[i].w < from[k].w + dw ||
-                                 (from[i].w == from[k].w + dw && from[i].p >= from[k].p + dp)))) {
-            c = from[i++];
-            c.changes <<= 1;
-        } else {
-            c = from[k++];
-            c.w += dw;
-            c.p += dp;
-            c.changes = (c.changes << 1) | 1u;
-        }
-        if ((++checked & 0x3fff) == 0 && ctx.clock->passed()) {
-            return merge_outcome::out_of_time;
-        }
-        // A lighter state at least as profitable dominates it, and its bound too.
-        if (c.p <= last_p) {
-            continue;
-        }
-        last_p = c.p;
-        if (c.w <= ctx.capacity && c.p > ctx.z) {
-            ctx.z = c.p;
-            best.p = c.p;
-            best.w = c.w;
-            best.changes = c.changes;
-            best.steps = ctx.steps;
-            best.from_states = true;
-            best.extra = -1;
-            if (ctx.stop_on_better) {
-                return merge_outcome::done;
+    unsigned until_clock = 0x4000;
+    merge_outcome outcome = merge_outcome::done;
+    // Keeps the state unless dominated or hopeless; false when the merge must stop.
+    auto emit = [&](i64 w, i64 p, std::uint64_t changes) __attribute__((always_inline)) {
+        if (--until_clock == 0) {
+            until_clock = 0x4000;
+            if (ctx.clock->passed()) {
+                outcome = merge_outcome::out_of_time;
+                return false;
             }
         }
-        if (!promising(c, ctx.capacity, ctx.z, ctx.add, ctx.remove)) {
-            continue;
+        // A lighter state at least as profitable dominates it, and its bound too.
+        if (p <= last_p) {
+            return true;
         }
-        if (to.size() >= ctx.max_states) {
-            return merge_outcome::out_of_room;
+        last_p = p;
+        if (w <= capacity) {
+            if (p > z) {
+                z = p;
+                best.p = p;
+                best.w = w;
+                best.changes = changes;
+                best.steps = ctx.steps;
+                best.from_states = true;
+                best.extra = -1;
+                if (ctx.stop_on_better) {
+                    return false;
+                }
+            }
+            if (static_cast<Product>(capacity - w) * add_p < static_cast<Product>(z + 1 - p) * add_w) {
+                return true;
+            }
+        } else if (static_cast<Product>(capacity - w) * remove_p <
+                   static_cast<Product>(z + 1 - p) * remove_w) {
+            return true;
         }
-        to.push_back(c);
+        if (size == most) {
+            outcome = merge_outcome::out_of_room;
+            return false;
+        }
+        out[size++] = {w, p, changes};
+        return true;
+    };
+    std::size_t i = 0;
+    std::size_t k = 0;
+    bool going = true;
+    while (going && i < m && k < m) {
+        const i64 bw = from[k].w + dw;
+        const i64 bp = from[k].p + dp;
+        // At equal weights the more profitable goes first, the other then
+        // being dominated.
+        while (going && i < m && (from[i].w < bw || (from[i].w == bw && from[i].p >= bp))) {
+            going = emit(from[i].w, from[i].p, from[i].changes << 1);
+            i++;
+        }
+        if (going && i < m) {
+            going = emit(bw, bp, (from[k].changes << 1) | 1u);
+            k++;
+        }
     }
-    return merge_outcome::done;
+    for (; going && i < m; i++) going = emit(from[i].w, from[i].p, from[i].changes << 1);
+    for (; going && k < m; k++) going = emit(from[k].w + dw, from[k].p + dp, (from[k].changes << 1) | 1u);
+    ctx.z = z;
+    to.resize(size);
+    return outcome;
 }
 
+merge_outcome merge(const state_list& from, state_list& to, i64 dw, i64 dp, merge_context& ctx,
+                    incumbent& best) {
+    if (from.empty()) {
+        to.resize(0);
+        return merge_outcome::done;
+    }
+    return products_fit(from, dw, dp, ctx) ? merge_with<i64>(from, to, dw, dp, ctx, best)
+                                           : merge_with<i128>(from, to, dw, dp, ctx, best);
+}
+
+template <class Item>
 class core_search {
   public:
-    core_search(std::vector<item> items, i64 capacity, const exact_parameters& params,
+    core_search(std::vector<Item> items, i64 capacity, const exact_parameters& params,
                 const deadline& clock)
         : items_(std::move(items)),
           capacity_(capacity),
           max_states_(static_cast<std::size_t>(std::max<i64>(1, params.max_states))),
           clock_(clock) {}
 
-    // Runs the search; fills `in` (0/1 per position in items()) and returns
-    // whether optimality was proven, with the bound in `upper`.
-    bool run(std::vector<int>& in, i64& upper);
-    const std::vector<item>& items() const { return items_; }
+    // Runs the search; sets to 1 the entries of `solution` (by the caller's
+    // index, 0 for every item here on entry) of the best set found, and
+    // returns whether it was proven optimal, with the bound in `upper`.
+    bool run(std::vector<int>& solution, i64& upper);
+    const std::vector<Item>& items() const { return items_; }
 
   private:
     void find_break();
     void settle_sorted(int lo, int hi, i64 before_w, i64 before_p);
-    bool keep_right(const item& it) const;
-    bool keep_left(const item& it) const;
+    bool keep_right(const Item& it) const;
+    bool keep_left(const Item& it) const;
     int next_add();
     int next_remove();
     rate rate_of(int pos) const;
-    bool rebuild(std::vector<int>& in);
-    void pair_with_outside(const std::vector<state>& states);
+    bool rebuild(std::vector<int>& solution);
+    void pair_with_outside(const state_list& states);
     bool replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found);
 
-    std::vector<item> items_;
+    std::vector<Item> items_;
     i64 capacity_;
     std::size_t max_states_;
     const deadline& clock_;
@@ -237,14 +330,13 @@ class core_search {
     int t_hi_ = 0;
     i64 z_ = 0;
     std::vector<step> steps_;
-    std::vector<int> greedy_;  // the first incumbent, by the caller's indices
-    void greedy_set(std::vector<int>& in) const;
     incumbent best_;
 };
 
 // Sorts a small range by efficiency and finds the break item in it.
-void core_search::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
-    std::sort(items_.begin() + lo, items_.begin() + hi, more_efficient<item>);
+template <class Item>
+void core_search<Item>::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
+    std::sort(items_.begin() + lo, items_.begin() + hi, more_efficient<Item>);
     int k = lo;
     while (before_w + items_[k].w <= capacity_) {
         before_w += items_[k].w;
@@ -263,7 +355,8 @@ void core_search::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
 // Partitions by efficiency around a pivot, always into the side that holds the
 // break item, so that only a short range about it ends up sorted; the other
 // sides wait in the pending stacks. The caller makes sure not everything fits.
-void core_search::find_break() {
+template <class Item>
+void core_search<Item>::find_break() {
     int lo = 0;
     int hi = static_cast<int>(items_.size());
     i64 before_w = 0;
@@ -306,20 +399,23 @@ void core_search::find_break() {
 
 // An item after the break may enter a better set only if the bound with it
 // forced in, at the break item's rate for the rest, beats z.
-bool core_search::keep_right(const item& it) const {
-    const item& b = items_[brk_];
+template <class Item>
+bool core_search<Item>::keep_right(const Item& it) const {
+    const Item& b = items_[brk_];
     return static_cast<i128>(capacity_ - wb_ - it.w) * b.p >=
            static_cast<i128>(z_ + 1 - pb_ - it.p) * b.w;
 }
 
 // Likewise an item before the break may leave it.
-bool core_search::keep_left(const item& it) const {
-    const item& b = items_[brk_];
+template <class Item>
+bool core_search<Item>::keep_left(const Item& it) const {
+    const Item& b = items_[brk_];
     return static_cast<i128>(capacity_ - wb_ + it.w) * b.p >=
            static_cast<i128>(z_ + 1 - pb_ + it.p) * b.w;
 }
 
-int core_search::next_add() {
+template <class Item>
+int core_search<Item>::next_add() {
     while (true) {
         while (t_ < t_hi_) {
             if (keep_right(items_[t_])) {
@@ -350,13 +446,14 @@ int core_search::next_add() {
             if (e > g) right_pending_.push_back({g, e});
             m = g;
         }
-        std::sort(items_.begin() + a, items_.begin() + m, more_efficient<item>);
+        std::sort(items_.begin() + a, items_.begin() + m, more_efficient<Item>);
         t_ = a;
         t_hi_ = m;
     }
 }
 
-int core_search::next_remove() {
+template <class Item>
+int core_search<Item>::next_remove() {
     while (true) {
         while (s_ > s_lo_) {
             if (keep_left(items_[s_ - 1])) {
@@ -386,27 +483,28 @@ int core_search::next_remove() {
             if (e > g) left_pending_.push_back({g, e});
             m = e;
         }
-        std::sort(items_.begin() + m, items_.begin() + c, more_efficient<item>);
+        std::sort(items_.begin() + m, items_.begin() + c, more_efficient<Item>);
         s_ = c;
         s_lo_ = m;
     }
 }
 
-rate core_search::rate_of(int pos) const {
+template <class Item>
+rate core_search<Item>::rate_of(int pos) const {
     rate r;
     if (pos >= 0) {
         r.p = items_[pos].p;
         r.w = items_[pos].w;
         r.present = true;
-        r.small = r.p < small_limit && r.w < small_limit;
     }
     return r;
 }
 
-bool core_search::run(std::vector<int>& in, i64& upper) {
+template <class Item>
+bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
     find_break();
     int n = static_cast<int>(items_.size());
-    const item& b = items_[brk_];
+    const Item& b = items_[brk_];
     // Bound on the optimum: Dantzig's, then also the count bound.
     i64 ceiling = pb_ + static_cast<i64>(static_cast<i128>(capacity_ - wb_) * b.p / b.w);
     // States merged so far. Pairing and the count bound cost a few passes over
@@ -416,17 +514,16 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
     i64 next_pairing = 4 * static_cast<i64>(n) + 4096;
 
     // First incumbent: the break solution filled greedily with what still fits
-    // after the break, in the order the partition left.
-    // Positions move as pending ranges get sorted, so it is kept by index.
+    // after the break, in the order the partition left, marked at once in
+    // the solution by index (positions move as pending ranges get sorted).
     i64 gw = wb_;
     i64 gp = pb_;
-    greedy_.reserve(items_.size());
-    for (int k = 0; k < brk_; k++) greedy_.push_back(items_[k].index);
+    for (int k = 0; k < brk_; k++) solution[items_[k].index] = 1;
     for (int k = brk_; k < n; k++) {
         if (gw + items_[k].w <= capacity_) {
             gw += items_[k].w;
             gp += items_[k].p;
-            greedy_.push_back(items_[k].index);
+            solution[items_[k].index] = 1;
         }
     }
     z_ = gp;
@@ -434,8 +531,8 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
     best_.w = gw;
     best_.from_states = false;
 
-    std::vector<state> states{{wb_, pb_, 0}};
-    std::vector<state> next;
+    state_list states({wb_, pb_, 0});
+    state_list next;
     bool proven = true;
     upper = ceiling;
     // Bound of every better set when the search stops with these states, the
@@ -468,7 +565,7 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
             steps_.push_back({pos, add});
             merge_context ctx{capacity_, z_, rate_of(next_add()), rate_of(next_remove()),
                               steps_.size(), false, max_states_, &clock_};
-            const item& it = items_[pos];
+            const Item& it = items_[pos];
             merge_outcome out =
                 merge(states, next, add ? it.w : -it.w, add ? it.p : -it.p, ctx, best_);
             z_ = ctx.z;
@@ -504,10 +601,14 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
         upper = z_;
     }
     upper = std::max(upper, z_);
-    if (!rebuild(in)) {
-        greedy_set(in);
-        proven = false;
-        upper = std::max(upper, z_);
+    if (best_.from_states) {
+        for (const Item& it : items_) solution[it.index] = 0;
+        if (!rebuild(solution)) {
+            // The break solution: its items stay before the break.
+            for (int k = 0; k < n; k++) solution[items_[k].index] = k < brk_ ? 1 : 0;
+            proven = false;
+            upper = std::max(upper, z_);
+        }
     }
     return proven;
 }
@@ -515,12 +616,13 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
 // For the items at some positions, the least profitable one weighing at
 // least e (cheapest_above) or the most profitable one weighing at most e:
 // by direct lookup when the weights are small, else by binary search.
+template <class Item>
 class outside_index {
   public:
-    outside_index(const std::vector<item>& items, int from, int to, bool cheapest_above)
+    outside_index(const std::vector<Item>& items, int from, int to, bool cheapest_above)
         : items_(items), cheapest_above_(cheapest_above) {
         i64 top = 0;
-        for (int k = from; k < to; k++) top = std::max(top, items[k].w);
+        for (int k = from; k < to; k++) top = std::max<i64>(top, items[k].w);
         direct_ = top <= 4 * static_cast<i64>(to - from) + 4096;
         if (direct_) {
             best_.assign(static_cast<std::size_t>(top) + 1, -1);
@@ -578,7 +680,7 @@ class outside_index {
         }
     }
 
-    const std::vector<item>& items_;
+    const std::vector<Item>& items_;
     bool cheapest_above_;
     bool direct_ = false;
     std::vector<i64> weights_;
@@ -589,9 +691,10 @@ class outside_index {
 // profitable item before it that sheds the excess, or adding the most
 // profitable one after it that still fits. Items outside the core keep their
 // break status in every state, so the set is the state's plus one flip.
-void core_search::pair_with_outside(const std::vector<state>& states) {
-    outside_index before(items_, 0, s_, true);
-    outside_index after(items_, t_, static_cast<int>(items_.size()), false);
+template <class Item>
+void core_search<Item>::pair_with_outside(const state_list& states) {
+    outside_index<Item> before(items_, 0, s_, true);
+    outside_index<Item> after(items_, t_, static_cast<int>(items_.size()), false);
     for (const state& c : states) {
         bool over = c.w > capacity_;
         int flip = over ? before.query(c.w - capacity_) : after.query(capacity_ - c.w);
@@ -611,19 +714,12 @@ void core_search::pair_with_outside(const std::vector<state>& states) {
     }
 }
 
-void core_search::greedy_set(std::vector<int>& in) const {
-    int top = 0;
-    for (const item& it : items_) top = std::max(top, it.index);
-    std::vector<char> taken(static_cast<std::size_t>(top) + 1, 0);
-    for (int j : greedy_) taken[j] = 1;
-    in.assign(items_.size(), 0);
-    for (std::size_t k = 0; k < items_.size(); k++) in[k] = taken[items_[k].index];
-}
 
 // Replays the first `steps` steps from the break solution, with bounds taken
 // against the target, until some state is at most target_w heavy and at least
 // target_p profitable: the ancestor of the incumbent, or one as good.
-bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found) {
+template <class Item>
+bool core_search<Item>::replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found) {
     if (wb_ <= target_w && pb_ >= target_p) {
         found.steps = 0;
         found.w = wb_;
@@ -641,10 +737,10 @@ bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumben
         next_remove_after[k] = nr;
         (steps_[k].add ? na : nr) = steps_[k].pos;
     }
-    std::vector<state> states{{wb_, pb_, 0}};
-    std::vector<state> next;
+    state_list states({wb_, pb_, 0});
+    state_list next;
     for (std::size_t k = 0; k < steps && !states.empty(); k++) {
-        const item& it = items_[steps_[k].pos];
+        const Item& it = items_[steps_[k].pos];
         bool add = steps_[k].add;
         incumbent hit;
         merge_context ctx{target_w,
@@ -674,20 +770,11 @@ bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumben
 
 // The incumbent's state remembers only its latest steps; earlier ones are
 // recovered by replaying the search towards the state before them.
-bool core_search::rebuild(std::vector<int>& in) {
-    if (!best_.from_states) {
-        greedy_set(in);
-        return true;
-    }
-    int n = static_cast<int>(items_.size());
-    in.assign(n, 0);
-    for (int k = 0; k < brk_; k++) in[k] = 1;
+template <class Item>
+bool core_search<Item>::rebuild(std::vector<int>& solution) {
+    for (int k = 0; k < brk_; k++) solution[items_[k].index] = 1;
     if (best_.extra >= 0) {
-        for (int k = 0; k < n; k++) {
-            if (items_[k].index == best_.extra) {
-                in[k] = 1 - in[k];
-            }
-        }
+        solution[best_.extra] ^= 1;
     }
     std::size_t steps = best_.steps;
     std::uint64_t changes = best_.changes;
@@ -698,8 +785,8 @@ bool core_search::rebuild(std::vector<int>& in) {
         for (std::size_t k = 0; k < known; k++) {
             if ((changes >> k) & 1u) {
                 const step& st = steps_[steps - 1 - k];
-                const item& it = items_[st.pos];
-                in[st.pos] = st.add ? 1 : 0;
+                const Item& it = items_[st.pos];
+                solution[it.index] = st.add ? 1 : 0;
                 w -= st.add ? it.w : -it.w;
                 p -= st.add ? it.p : -it.p;
             }
@@ -729,69 +816,84 @@ void check_input(std::size_t nw, std::size_t nb, i64 capacity) {
     }
 }
 
-}  // namespace
-
-exact_result solve_feasible_wide(const std::vector<std::int64_t>& weights,
-                                 const std::vector<std::int64_t>& benefits,
-                                 std::int64_t capacity, const exact_parameters& params) {
+// Either width of input: the int one is not widened first, which would cost a
+// copy of every item on instances where the programme itself is short.
+template <class V>
+exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& benefits, i64 capacity,
+                       const exact_parameters& params) {
     deadline clock(params.time_limit_seconds);
     check_input(weights.size(), benefits.size(), capacity);
     std::size_t n = weights.size();
     exact_result result;
     result.solution.assign(n, 0);
     // Weightless items cost nothing; worthless or oversized ones never help.
-    std::vector<item> free_items;
-    free_items.reserve(n);
+    auto kept = [&](std::size_t j) { return benefits[j] != 0 && weights[j] != 0 && weights[j] <= capacity; };
+    std::size_t count = 0;
     i64 free_weight = 0;
+    i64 divisor = 0;
     for (std::size_t j = 0; j < n; j++) {
         if (weights[j] < 0 || benefits[j] < 0) {
             throw std::invalid_argument("peso ou beneficio negativo no item " + std::to_string(j));
         }
-        if (benefits[j] == 0 || weights[j] > capacity) {
-            continue;
-        }
-        if (weights[j] == 0) {
+        if (weights[j] == 0 && benefits[j] != 0) {
             result.solution[j] = 1;
             result.value += benefits[j];
+        }
+        if (!kept(j)) {
             continue;
         }
-        free_items.push_back({weights[j], benefits[j], static_cast<int>(j)});
+        count++;
         free_weight += weights[j];
+        if (divisor != 1) {
+            divisor = std::gcd(divisor, static_cast<i64>(weights[j]));
+        }
     }
-    bool proven = true;
-    i64 upper_extra = 0;
+    auto take = [&](std::size_t j) {
+        result.solution[j] = 1;
+        result.value += benefits[j];
+        result.weight += weights[j];
+    };
     if (free_weight <= capacity) {
-        for (const item& it : free_items) {
-            result.solution[it.index] = 1;
+        for (std::size_t j = 0; j < n; j++) {
+            if (kept(j)) take(j);
+        }
+        result.proven = true;
+        result.upper_bound = result.value;
+        result.seconds = clock.elapsed();
+        return result;
+    }
+    // Every set weighs a multiple of the weights' divisor.
+    const i64 usable = capacity - capacity % divisor;
+    using Item = basic_item<V>;
+    std::vector<Item> free_items(count);
+    for (std::size_t j = 0, k = 0; j < n; j++) {
+        if (kept(j)) free_items[k++] = {weights[j], benefits[j], static_cast<int>(j)};
+    }
+    core_search<Item> search(std::move(free_items), usable, params, clock);
+    i64 upper = 0;
+    bool proven = search.run(result.solution, upper);
+    i64 base = result.value;
+    for (const Item& it : search.items()) {
+        if (result.solution[it.index]) {
             result.value += it.p;
             result.weight += it.w;
         }
-    } else {
-        core_search search(std::move(free_items), capacity, params, clock);
-        std::vector<int> in;
-        i64 upper = 0;
-        proven = search.run(in, upper);
-        i64 base = result.value;
-        const std::vector<item>& items = search.items();
-        for (std::size_t k = 0; k < items.size(); k++) {
-            if (in[k]) {
-                result.solution[items[k].index] = 1;
-                result.value += items[k].p;
-                result.weight += items[k].w;
-            }
-        }
-        upper_extra = base + upper - result.value;
     }
     result.proven = proven;
-    result.upper_bound = result.value + std::max<i64>(0, upper_extra);
+    result.upper_bound = result.value + std::max<i64>(0, base + upper - result.value);
     result.seconds = clock.elapsed();
     return result;
 }
 
+}  // namespace
+
+exact_result solve_feasible_wide(const std::vector<std::int64_t>& weights,
+                                 const std::vector<std::int64_t>& benefits,
+                                 std::int64_t capacity, const exact_parameters& params) {
+    return solve_any(weights, benefits, capacity, params);
+}
+
 exact_result solve_feasible(const std::vector<int>& weights, const std::vector<int>& benefits,
                             std::int64_t capacity, const exact_parameters& params) {
-    check_input(weights.size(), benefits.size(), capacity);
-    std::vector<i64> w(weights.begin(), weights.end());
-    std::vector<i64> p(benefits.begin(), benefits.end());
-    return solve_feasible_wide(w, p, capacity, params);
+    return solve_any(weights, benefits, capacity, params);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exact/exact_support.h"
+#include "exact/hard_classes.h"
 #include "experiments/optimum.h"
 
 namespace {
@@ -93,6 +94,33 @@ TEST(CoreDpRebuild, RecoversStepsOlderThanAStateRemembers) {
 
 INSTANTIATE_TEST_SUITE_P(All, CoreDpFamilies, ::testing::ValuesIn(all_families()),
                          family_test_name());
+
+class CoreDpHardClasses : public ::testing::TestWithParam<int> {};
+
+// The hard classes, from a few items to a few hundred with R up to 1,000 and
+// capacities through the series: the optimum of the weight programme, proven.
+TEST_P(CoreDpHardClasses, MatchTheWeightProgramme) {
+    int c = GetParam();
+    for (int n : {5, 40, 200}) {
+        for (int r : {100, 1000}) {
+            for (int h : {1, 50, 90}) {
+                instance_data inst = hard_classes::make(c, n, r, h, 100, 1000u * n + h);
+                std::string where = inst.name;
+                exact_result got = solve_feasible(inst.weights, inst.benefits, inst.capacity, exact_parameters{});
+                ASSERT_TRUE(got.proven) << where;
+                ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, inst.capacity))
+                    << where;
+                ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "")
+                    << where;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CoreDpHardClasses, ::testing::ValuesIn(hard_classes::all()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return name_from(hard_classes::name(info.param).c_str());
+                         });
 
 struct feasible_case {
     const char* what;
