@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "exact/bounds.h"
+#include "exact/subset_sum.h"
 
 namespace {
 
@@ -830,6 +831,7 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     auto kept = [&](std::size_t j) { return benefits[j] != 0 && weights[j] != 0 && weights[j] <= capacity; };
     std::size_t count = 0;
     i64 free_weight = 0;
+    bool subset_sum = true;
     i64 divisor = 0;
     for (std::size_t j = 0; j < n; j++) {
         if (weights[j] < 0 || benefits[j] < 0) {
@@ -844,6 +846,7 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
         }
         count++;
         free_weight += weights[j];
+        subset_sum = subset_sum && weights[j] == benefits[j];
         if (divisor != 1) {
             divisor = std::gcd(divisor, static_cast<i64>(weights[j]));
         }
@@ -864,6 +867,20 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     }
     // Every set weighs a multiple of the weights' divisor.
     const i64 usable = capacity - capacity % divisor;
+    if (subset_sum) {
+        std::vector<sized_item> sized(count);
+        for (std::size_t j = 0, k = 0; j < n; j++) {
+            if (kept(j)) sized[k++] = {weights[j] / divisor, static_cast<int>(j)};
+        }
+        std::vector<int> chosen;
+        if (fill_exactly(sized, usable / divisor, chosen)) {
+            for (int j : chosen) take(static_cast<std::size_t>(j));
+            result.proven = true;
+            result.upper_bound = result.value;
+            result.seconds = clock.elapsed();
+            return result;
+        }
+    }
     using Item = basic_item<V>;
     std::vector<Item> free_items(count);
     for (std::size_t j = 0, k = 0; j < n; j++) {

@@ -22,6 +22,10 @@
 // (exact_parameters::max_states) and the clock is read once a step and every
 // 16,384 states: on either limit the answer is the incumbent, a real set,
 // with the largest bound of the live states, proven false.
+//
+// When every profit equals its weight (subset sum) the capacity is first
+// filled exactly if it can be (subset_sum.h), which proves the set optimal;
+// only otherwise does the programme run.
 #pragma once
 
 #include <cstdint>

@@ -152,7 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
         feasible_case{"worthless items are left", {1, 1, 1}, {0, 0, 0}, 2, 0},
         feasible_case{"greedy by efficiency is wrong", {6, 5, 5}, {9, 7, 7}, 10, 14},
         feasible_case{"break item alone is best", {1, 10}, {2, 15}, 10, 15},
-        feasible_case{"all efficiencies equal", {4, 6, 3, 7, 5}, {4, 6, 3, 7, 5}, 12, 12}),
+        feasible_case{"all efficiencies equal", {4, 6, 3, 7, 5}, {4, 6, 3, 7, 5}, 12, 12},
+        // Profit equal to weight: the subset-sum path, and its way back to
+        // the general programme when the capacity cannot be met exactly.
+        feasible_case{"subset sum with capacity zero", {3, 5}, {3, 5}, 0, 0},
+        feasible_case{"subset sum where all fit", {3, 5, 7}, {3, 5, 7}, 20, 15},
+        feasible_case{"subset sum of one item", {9}, {9}, 10, 9},
+        feasible_case{"subset sum of equal weights", {5, 5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5, 5}, 23, 20},
+        feasible_case{"subset sum with no exact fill", {6, 10, 15}, {6, 10, 15}, 20, 16},
+        feasible_case{"subset sum of even weights under an odd capacity", {4, 6, 8, 10}, {4, 6, 8, 10}, 11,
+                      10}),
     [](const ::testing::TestParamInfo<feasible_case>& info) { return name_from(info.param.what); });
 
 // A hard instance stopped by the clock or by the state cap still answers with
