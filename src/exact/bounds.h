@@ -28,8 +28,8 @@ bool more_efficient(const T& a, const T& b) {
 
 // Three-way partition of v[lo, hi) about a median-of-three pivot: on return
 // [lo, g) are more efficient than it, [g, e) as efficient, [e, hi) less.
-template <class T>
-std::pair<int, int> partition_by_efficiency(std::vector<T>& v, int lo, int hi) {
+template <class T, class A>
+std::pair<int, int> partition_by_efficiency(std::vector<T, A>& v, int lo, int hi) {
     int mid = lo + (hi - lo) / 2;
     T a = v[lo];
     T b = v[mid];

@@ -30,6 +30,27 @@ struct basic_item {
     int index;  // in the caller's vectors
 };
 
+// Leaves new elements uninitialised, so that sizing a vector before filling
+// it costs no pass of its own.
+template <class T>
+struct uninitialised_allocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uninitialised_allocator<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... A>
+    void construct(U* at, A&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
+    }
+};
+
+template <class Item>
+using item_vector = std::vector<Item, uninitialised_allocator<Item>>;
+
 // A partial set: the break solution changed by some of the core's items.
 // Bit k of `changes` tells whether the k-th latest step changed its item.
 struct state {
@@ -289,10 +310,12 @@ merge_outcome merge(const state_list& from, state_list& to, i64 dw, i64 dp, merg
 template <class Item>
 class core_search {
   public:
-    core_search(std::vector<Item> items, i64 capacity, const exact_parameters& params,
+    // total_weight: of the items, more than capacity.
+    core_search(item_vector<Item> items, i64 capacity, i64 total_weight, const exact_parameters& params,
                 const deadline& clock)
         : items_(std::move(items)),
           capacity_(capacity),
+          total_weight_(total_weight),
           max_states_(static_cast<std::size_t>(std::max<i64>(1, params.max_states))),
           clock_(clock) {}
 
@@ -300,10 +323,11 @@ class core_search {
     // index, 0 for every item here on entry) of the best set found, and
     // returns whether it was proven optimal, with the bound in `upper`.
     bool run(std::vector<int>& solution, i64& upper);
-    const std::vector<Item>& items() const { return items_; }
+    const item_vector<Item>& items() const { return items_; }
 
   private:
     void find_break();
+    int move_ahead(int lo, int hi, const Item& pivot, bool strictly, i64& w, i64& p);
     void settle_sorted(int lo, int hi, i64 before_w, i64 before_p);
     bool keep_right(const Item& it) const;
     bool keep_left(const Item& it) const;
@@ -314,8 +338,9 @@ class core_search {
     void pair_with_outside(const state_list& states);
     bool replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found);
 
-    std::vector<Item> items_;
+    item_vector<Item> items_;
     i64 capacity_;
+    i64 total_weight_;
     std::size_t max_states_;
     const deadline& clock_;
 
@@ -353,15 +378,82 @@ void core_search<Item>::settle_sorted(int lo, int hi, i64 before_w, i64 before_p
     t_hi_ = hi;
 }
 
+// Moves the items more efficient than `pivot` to the front of [lo, hi) by
+// a branchless pass (which side an item goes is a coin toss a branch would
+// mispredict), returning where they end and adding up their weights and
+// profits.
+template <class Item>
+int core_search<Item>::move_ahead(int lo, int hi, const Item& pivot, bool strictly, i64& w, i64& p) {
+    int i = lo;
+    for (int j = lo; j < hi; j++) {
+        Item x = items_[j];
+        bool ahead = strictly ? more_efficient(x, pivot) : !more_efficient(pivot, x);
+        items_[j] = items_[i];
+        items_[i] = x;
+        i64 mask = -static_cast<i64>(ahead);
+        w += static_cast<i64>(x.w) & mask;
+        p += static_cast<i64>(x.p) & mask;
+        i += ahead;
+    }
+    return i;
+}
+
 // Partitions by efficiency around a pivot, always into the side that holds the
 // break item, so that only a short range about it ends up sorted; the other
 // sides wait in the pending stacks. The caller makes sure not everything fits.
+//
+// On many items the first cut comes from a sample instead: the items at
+// evenly spaced places, sorted, show about where the break lies by their
+// weights scaled to the whole, and two pivots some way either side of it split
+// the items in two branchless passes, leaving a few percent between them for
+// the partitions.
 template <class Item>
 void core_search<Item>::find_break() {
     int lo = 0;
     int hi = static_cast<int>(items_.size());
     i64 before_w = 0;
     i64 before_p = 0;
+    constexpr int sample_size = 4096;
+    constexpr int margin = 128;  // sample places either side of the estimate
+    if (hi >= 4 * sample_size) {
+        std::vector<Item> sample(sample_size);
+        i64 sample_w = 0;
+        for (int t = 0; t < sample_size; t++) {
+            sample[t] = items_[static_cast<std::size_t>(static_cast<i64>(t) * hi / sample_size)];
+            sample_w += sample[t].w;
+        }
+        std::sort(sample.begin(), sample.end(), more_efficient<Item>);
+        double scale = static_cast<double>(total_weight_) / static_cast<double>(sample_w);
+        double share = 0;
+        int r = 0;
+        while (r < sample_size - 1 && share + static_cast<double>(sample[r].w) * scale <= static_cast<double>(capacity_)) {
+            share += static_cast<double>(sample[r].w) * scale;
+            r++;
+        }
+        const Item upper = sample[std::max(0, r - margin)];
+        const Item lower = sample[std::min(sample_size - 1, r + margin)];
+        i64 ahead_w = 0, ahead_p = 0, mid_w = 0, mid_p = 0;
+        int a = move_ahead(0, hi, upper, true, ahead_w, ahead_p);
+        int b = move_ahead(a, hi, lower, false, mid_w, mid_p);
+        if (ahead_w > capacity_) {
+            if (b < hi) right_pending_.push_back({b, hi});
+            if (a < b) right_pending_.push_back({a, b});
+            hi = a;
+        } else if (ahead_w + mid_w <= capacity_) {
+            if (a > 0) left_pending_.push_back({0, a});
+            if (a < b) left_pending_.push_back({a, b});
+            lo = b;
+            before_w = ahead_w + mid_w;
+            before_p = ahead_p + mid_p;
+        } else {
+            if (a > 0) left_pending_.push_back({0, a});
+            if (b < hi) right_pending_.push_back({b, hi});
+            lo = a;
+            hi = b;
+            before_w = ahead_w;
+            before_p = ahead_p;
+        }
+    }
     while (true) {
         if (hi - lo <= 16) {
             settle_sorted(lo, hi, before_w, before_p);
@@ -620,7 +712,7 @@ bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
 template <class Item>
 class outside_index {
   public:
-    outside_index(const std::vector<Item>& items, int from, int to, bool cheapest_above)
+    outside_index(const item_vector<Item>& items, int from, int to, bool cheapest_above)
         : items_(items), cheapest_above_(cheapest_above) {
         i64 top = 0;
         for (int k = from; k < to; k++) top = std::max<i64>(top, items[k].w);
@@ -681,7 +773,7 @@ class outside_index {
         }
     }
 
-    const std::vector<Item>& items_;
+    const item_vector<Item>& items_;
     bool cheapest_above_;
     bool direct_ = false;
     std::vector<i64> weights_;
@@ -827,39 +919,42 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     std::size_t n = weights.size();
     exact_result result;
     result.solution.assign(n, 0);
-    // Weightless items cost nothing; worthless or oversized ones never help.
-    auto kept = [&](std::size_t j) { return benefits[j] != 0 && weights[j] != 0 && weights[j] <= capacity; };
+    // One pass: weightless items cost nothing, worthless or oversized ones
+    // never help, the rest are copied for the search.
+    using Item = basic_item<V>;
+    item_vector<Item> free_items(n);
     std::size_t count = 0;
     i64 free_weight = 0;
     bool subset_sum = true;
     i64 divisor = 0;
     for (std::size_t j = 0; j < n; j++) {
-        if (weights[j] < 0 || benefits[j] < 0) {
+        const V w = weights[j];
+        const V p = benefits[j];
+        if ((w | p) < 0) {
             throw std::invalid_argument("peso ou beneficio negativo no item " + std::to_string(j));
         }
-        if (weights[j] == 0 && benefits[j] != 0) {
-            result.solution[j] = 1;
-            result.value += benefits[j];
-        }
-        if (!kept(j)) {
+        if (w == 0 || p == 0 || w > capacity) {
+            if (w == 0 && p != 0) {
+                result.solution[j] = 1;
+                result.value += p;
+            }
             continue;
         }
-        count++;
-        free_weight += weights[j];
-        subset_sum = subset_sum && weights[j] == benefits[j];
+        free_items[count++] = {w, p, static_cast<int>(j)};
+        free_weight += w;
+        subset_sum = subset_sum && w == p;
         if (divisor != 1) {
-            divisor = std::gcd(divisor, static_cast<i64>(weights[j]));
+            divisor = std::gcd(divisor, static_cast<i64>(w));
         }
     }
-    auto take = [&](std::size_t j) {
-        result.solution[j] = 1;
-        result.value += benefits[j];
-        result.weight += weights[j];
+    free_items.resize(count);
+    auto take = [&](const Item& it) {
+        result.solution[it.index] = 1;
+        result.value += it.p;
+        result.weight += it.w;
     };
     if (free_weight <= capacity) {
-        for (std::size_t j = 0; j < n; j++) {
-            if (kept(j)) take(j);
-        }
+        for (const Item& it : free_items) take(it);
         result.proven = true;
         result.upper_bound = result.value;
         result.seconds = clock.elapsed();
@@ -869,24 +964,21 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     const i64 usable = capacity - capacity % divisor;
     if (subset_sum) {
         std::vector<sized_item> sized(count);
-        for (std::size_t j = 0, k = 0; j < n; j++) {
-            if (kept(j)) sized[k++] = {weights[j] / divisor, static_cast<int>(j)};
-        }
+        for (std::size_t k = 0; k < count; k++) sized[k] = {free_items[k].w / divisor, free_items[k].index};
         std::vector<int> chosen;
         if (fill_exactly(sized, usable / divisor, chosen)) {
-            for (int j : chosen) take(static_cast<std::size_t>(j));
+            for (int j : chosen) {
+                result.solution[j] = 1;
+                result.value += benefits[j];
+                result.weight += weights[j];
+            }
             result.proven = true;
             result.upper_bound = result.value;
             result.seconds = clock.elapsed();
             return result;
         }
     }
-    using Item = basic_item<V>;
-    std::vector<Item> free_items(count);
-    for (std::size_t j = 0, k = 0; j < n; j++) {
-        if (kept(j)) free_items[k++] = {weights[j], benefits[j], static_cast<int>(j)};
-    }
-    core_search<Item> search(std::move(free_items), usable, params, clock);
+    core_search<Item> search(std::move(free_items), usable, free_weight, params, clock);
     i64 upper = 0;
     bool proven = search.run(result.solution, upper);
     i64 base = result.value;
