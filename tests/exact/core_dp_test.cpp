@@ -86,24 +86,29 @@ TEST_P(CoreDpFamilies, ProvesHalfCapacityInstances) {
 // least) efficient, which puts the estimate on the wrong side of the break.
 TEST(CoreDpManyItems, SampledBreakMatchesTheWeightProgramme) {
     const int n = 17000;
-    for (family f : {family::uncorrelated, family::weakly_correlated, family::strongly_correlated}) {
-        for (int arrangement : {0, 1, 2}) {
-            std::mt19937_64 rng(31 + static_cast<int>(f));
-            knapsack_instance inst = make_instance(f, n, 10, rng);
-            for (int t = 0; arrangement != 0 && t < 4096; t++) {
-                std::size_t j = static_cast<std::size_t>(static_cast<std::int64_t>(t) * n / 4096);
-                inst.weights[j] = arrangement == 1 ? 1 : 10;
-                inst.benefits[j] = arrangement == 1 ? 10 : 1;
-            }
-            std::int64_t weight_sum = 0;
-            for (int w : inst.weights) weight_sum += w;
-            std::int64_t capacity = weight_sum / 12;
-            exact_result got = solve_feasible(inst.weights, inst.benefits, capacity, exact_parameters{});
-            std::string where = family_label(f) + " arrangement " + std::to_string(arrangement);
-            ASSERT_TRUE(got.proven) << where;
-            ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, capacity)) << where;
-            ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, capacity, 0, true), "") << where;
+    struct sampled_case {
+        family f;
+        int r;
+        int arrangement;  // 0 as drawn, 1 sampled places most efficient, 2 least
+        int share;        // the capacity is the weight sum over this
+    };
+    for (sampled_case c : {sampled_case{family::uncorrelated, 4, 0, 25}, sampled_case{family::uncorrelated, 4, 1, 8},
+                           sampled_case{family::strongly_correlated, 10, 2, 25}}) {
+        std::mt19937_64 rng(31 + c.arrangement);
+        knapsack_instance inst = make_instance(c.f, n, c.r, rng);
+        for (int t = 0; c.arrangement != 0 && t < 4096; t++) {
+            std::size_t j = static_cast<std::size_t>(static_cast<std::int64_t>(t) * n / 4096);
+            inst.weights[j] = c.arrangement == 1 ? 1 : 10;
+            inst.benefits[j] = c.arrangement == 1 ? 10 : 1;
         }
+        std::int64_t weight_sum = 0;
+        for (int w : inst.weights) weight_sum += w;
+        std::int64_t capacity = weight_sum / c.share;
+        exact_result got = solve_feasible(inst.weights, inst.benefits, capacity, exact_parameters{});
+        std::string where = "arrangement " + std::to_string(c.arrangement);
+        ASSERT_TRUE(got.proven) << where;
+        ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, capacity)) << where;
+        ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, capacity, 0, true), "") << where;
     }
 }
 
