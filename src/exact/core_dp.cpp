@@ -675,11 +675,9 @@ bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
                 // Again each time the work doubles.
                 next_pairing *= 2;
                 pair_with_outside(states);
-                if (!counted) {
+                if (!counted && z_ < ceiling) {
                     counted = true;
-                    std::vector<bound_item> all(items_.size());
-                    for (std::size_t k = 0; k < items_.size(); k++) all[k] = {items_[k].w, items_[k].p};
-                    ceiling = std::min(ceiling, std::max(z_, cardinality_bound(all, capacity_, z_)));
+                    ceiling = std::min(ceiling, std::max(z_, cardinality_bound(items_, capacity_, z_)));
                 }
             }
             if (states.empty() || z_ >= ceiling) {
@@ -707,29 +705,25 @@ bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
 }
 
 // For the items at some positions, the least profitable one weighing at
-// least e (cheapest_above) or the most profitable one weighing at most e:
-// by direct lookup when the weights are small, else by binary search.
+// least e (cheapest_above) or the most profitable one weighing at most e.
+// The weights go in buckets, one weight each when they are few, else a range
+// of 2^shift: each bucket keeps its best, spread over the buckets it answers
+// for, and a query reads the nearest bucket lying wholly past e. With ranges
+// it may miss a better item in e's own bucket, which costs pairing a chance
+// at a better set but no correctness: it only proposes sets. Sorting the
+// items instead cost more than the pairing found on large instances.
 template <class Item>
 class outside_index {
   public:
     outside_index(const item_vector<Item>& items, int from, int to, bool cheapest_above)
         : items_(items), cheapest_above_(cheapest_above) {
+        if (from >= to) return;
         i64 top = 0;
         for (int k = from; k < to; k++) top = std::max<i64>(top, items[k].w);
-        direct_ = top <= 4 * static_cast<i64>(to - from) + 4096;
-        if (direct_) {
-            best_.assign(static_cast<std::size_t>(top) + 1, -1);
-            for (int k = from; k < to; k++) keep_better(best_[items[k].w], k);
-        } else {
-            std::vector<int> order;
-            order.reserve(static_cast<std::size_t>(std::max(0, to - from)));
-            for (int k = from; k < to; k++) order.push_back(k);
-            std::sort(order.begin(), order.end(),
-                      [&items](int x, int y) { return items[x].w < items[y].w; });
-            for (int k : order) weights_.push_back(items[k].w);
-            best_ = std::move(order);
-        }
-        // Spread each best over the weights it answers for.
+        const i64 most = std::min<i64>(4 * static_cast<i64>(to - from) + 4096, i64{1} << 18);
+        while ((top >> shift_) >= most) shift_++;
+        best_.assign(static_cast<std::size_t>(top >> shift_) + 1, -1);
+        for (int k = from; k < to; k++) keep_better(best_[static_cast<std::size_t>(items[k].w >> shift_)], k);
         std::size_t m = best_.size();
         if (cheapest_above_) {
             for (std::size_t k = m; k-- > 1;) keep_better(best_[k - 1], best_[k]);
@@ -741,27 +735,16 @@ class outside_index {
     // Position of the item, or -1 when none qualifies.
     int query(i64 e) const {
         if (best_.empty()) return -1;
-        std::size_t k;
-        if (direct_) {
-            i64 top = static_cast<i64>(best_.size()) - 1;
-            if (cheapest_above_) {
-                if (e > top) return -1;
-                k = static_cast<std::size_t>(std::max<i64>(e, 0));
-            } else {
-                if (e < 0) return -1;
-                k = static_cast<std::size_t>(std::min(e, top));
-            }
-        } else if (cheapest_above_) {
-            k = static_cast<std::size_t>(std::lower_bound(weights_.begin(), weights_.end(), e) -
-                                         weights_.begin());
-            if (k == weights_.size()) return -1;
+        const i64 top = static_cast<i64>(best_.size()) - 1;
+        i64 bucket;
+        if (cheapest_above_) {
+            bucket = e <= 0 ? 0 : ((e - 1) >> shift_) + 1;
+            if (bucket > top) return -1;
         } else {
-            k = static_cast<std::size_t>(std::upper_bound(weights_.begin(), weights_.end(), e) -
-                                         weights_.begin());
-            if (k == 0) return -1;
-            k--;
+            bucket = e < 0 ? -1 : std::min(((e + 1) >> shift_) - 1, top);
+            if (bucket < 0) return -1;
         }
-        return best_[k];
+        return best_[static_cast<std::size_t>(bucket)];
     }
 
   private:
@@ -775,8 +758,7 @@ class outside_index {
 
     const item_vector<Item>& items_;
     bool cheapest_above_;
-    bool direct_ = false;
-    std::vector<i64> weights_;
+    int shift_ = 0;
     std::vector<int> best_;
 };
 
