@@ -6,18 +6,20 @@
 //       the instances, one file each in the single-file format ("n C", then
 //       "p w" lines), named family_n_R_h_H_seed.txt; LIST is comma-separated,
 //       families by name or 11..16 for the hard classes
-//   mochila_exact_bench solve FILE [--time-limit S] [--repeat K]
+//   mochila_exact_bench solve FILE [--time-limit S] [--repeat K] [--max-states N]
 //       one line: value, 1 when proven else 0, the solver's seconds
 //       (reading excluded; the fastest of K solves) and the page faults of
 //       the first solve
-//   mochila_exact_bench compare FILE... [--runs K] [--time-limit S] [--peer CMD]
+//   mochila_exact_bench compare FILE... [--runs K] [--time-limit S] [--peer CMD] [--long L]
 //       CSV on standard output: per file the medians of K runs of this solver
-//       and, with --peer, of `CMD FILE` run through /bin/sh, alternating; CMD
-//       must print "value seconds" as its last line. Peak memory is each
-//       process's resident high-water mark.
+//       and, with --peer, of `CMD FILE` run through /bin/sh, alternating (one
+//       run each when either takes more than L seconds, 10 by default); CMD
+//       must print "value seconds [bound]" as its last line, proven when the
+//       bound is absent or equal to the value. Peak memory is each process's
+//       resident high-water mark.
 //   mochila_exact_bench table CSV
 //       the comparison as a Markdown table, and per family and R the power law
-//       t = a n^b fitted to the times by least squares on logarithms
+//       t = a n^b fitted by least squares on logarithms to the proven times
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +142,7 @@ int solve_file(const arguments& args) {
     const instance_data& inst = read.front();
     exact_parameters params;
     params.time_limit_seconds = std::atof(args.get("time-limit", "600").c_str());
+    if (args.options.count("max-states")) params.max_states = std::atoll(args.get("max-states", "").c_str());
     // Repeated, for profiling: the fastest of the solves is reported.
     int repeat = std::max(1, std::atoi(args.get("repeat", "1").c_str()));
     struct rusage before {};
@@ -199,7 +202,8 @@ measurement run_child(const std::vector<std::string>& argv, bool ours) {
         m.ok = static_cast<bool>(last >> m.value >> m.proven >> m.seconds);
     } else {
         m.ok = static_cast<bool>(last >> m.value >> m.seconds);
-        m.proven = 1;
+        long long bound = 0;
+        m.proven = !(last >> bound) || bound == m.value;
     }
     return m;
 }
@@ -248,14 +252,18 @@ int compare(const arguments& args) {
     int runs = std::max(1, std::atoi(args.get("runs", "5").c_str()));
     std::string limit = args.get("time-limit", "600");
     std::string peer = args.get("peer", "");
+    double long_seconds = std::atof(args.get("long", "10").c_str());
     std::string self = self_path();
-    std::printf("instance,family,n,R,h,value,proven,ms,peak_mb,peer_value,peer_ms,peer_peak_mb\n");
+    std::printf("instance,family,n,R,h,value,proven,ms,peak_mb,peer_value,peer_proven,peer_ms,peer_peak_mb\n");
     for (const std::string& file : args.positional) {
         summary ours;
         summary theirs;
         for (int k = 0; k < runs; k++) {
             ours.add(run_child({self, "solve", file, "--time-limit", limit}, true));
             if (!peer.empty()) theirs.add(run_child({"/bin/sh", "-c", peer + " \"$0\"", file}, false));
+            // Noise is small beside long solves: one run of each will do.
+            double slowest = std::max(ours.ms.back(), peer.empty() ? 0.0 : theirs.ms.back());
+            if (slowest > 1000 * long_seconds) break;
         }
         std::vector<std::string> f = name_fields(file);
         std::printf("%s,%s,%s,%s,%s,", base_name(file).c_str(), f[0].c_str(), f[1].c_str(),
@@ -266,9 +274,9 @@ int compare(const arguments& args) {
             std::printf(",0,,,");
         }
         if (!peer.empty() && theirs.ok) {
-            std::printf("%lld,%.4f,%.1f\n", theirs.value, median(theirs.ms), theirs.peak_mb);
+            std::printf("%lld,%d,%.4f,%.1f\n", theirs.value, theirs.proven, median(theirs.ms), theirs.peak_mb);
         } else {
-            std::printf(",,\n");
+            std::printf(",,,\n");
         }
         std::fflush(stdout);
     }
@@ -278,7 +286,9 @@ int compare(const arguments& args) {
 struct row {
     std::string family;
     long long n = 0, r = 0, h = 0;
-    std::string value, proven, ms, peak, peer_value, peer_ms, peer_peak;
+    std::string value, ms, peak, peer_value, peer_ms, peer_peak;
+    bool proven = false, peer_proven = false;
+    bool has_peer() const { return !peer_ms.empty(); }
 };
 
 // Least squares of log t on log n: t = a n^b; false with fewer than two sizes.
@@ -301,8 +311,27 @@ std::string fitted(const std::vector<std::pair<double, double>>& points) {
     double a = 0, b = 0;
     if (!fit(points, a, b)) return "-";
     char text[64];
-    std::snprintf(text, sizeof text, "%.3g n^%.2f", a, b);
+    std::snprintf(text, sizeof text, "%.3g n^%.2f (%zu sizes)", a, b, points.size());
     return text;
+}
+
+// The families in the order of the generator, then the hard classes.
+int family_rank(const std::string& name) {
+    static const std::vector<std::string> order = {
+        "uncorrelated", "weakly-correlated", "strongly-correlated", "inverse-strongly-correlated",
+        "almost-strongly-correlated", "subset-sum", "similar-weights"};
+    for (std::size_t k = 0; k < order.size(); k++) {
+        if (order[k] == name) return static_cast<int>(k);
+    }
+    for (int c : hard_classes::all()) {
+        if (hard_classes::name(c) == name) return c;
+    }
+    return 100;
+}
+
+std::string time_cell(const std::string& ms, bool proven) {
+    if (ms.empty()) return "-";
+    return proven ? ms : ms + " (not proven)";
 }
 
 int table(const arguments& args) {
@@ -317,18 +346,18 @@ int table(const arguments& args) {
         std::string cell;
         std::istringstream cells(line);
         while (std::getline(cells, cell, ',')) c.push_back(cell);
-        c.resize(12);
+        c.resize(13);
         row r;
         r.family = c[1];
         r.n = std::atoll(c[2].c_str());
         r.r = std::atoll(c[3].c_str());
         r.h = std::atoll(c[4].c_str());
-        r.value = c[5], r.proven = c[6], r.ms = c[7], r.peak = c[8];
-        r.peer_value = c[9], r.peer_ms = c[10], r.peer_peak = c[11];
+        r.value = c[5], r.proven = c[6] == "1", r.ms = c[7], r.peak = c[8];
+        r.peer_value = c[9], r.peer_proven = c[10] == "1", r.peer_ms = c[11], r.peer_peak = c[12];
         rows.push_back(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const row& x, const row& y) {
-        if (x.family != y.family) return x.family < y.family;
+        if (x.family != y.family) return family_rank(x.family) < family_rank(y.family);
         if (x.r != y.r) return x.r < y.r;
         if (x.h != y.h) return x.h < y.h;
         return x.n < y.n;
@@ -337,28 +366,43 @@ int table(const arguments& args) {
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (const row& r : rows) {
         std::string ratio = "-";
-        if (!r.ms.empty() && !r.peer_ms.empty() && std::atof(r.peer_ms.c_str()) > 0) {
+        double ours = std::atof(r.ms.c_str());
+        double theirs = std::atof(r.peer_ms.c_str());
+        if (!r.ms.empty() && r.has_peer() && theirs > 0) {
             char text[32];
-            std::snprintf(text, sizeof text, "%.2f", std::atof(r.ms.c_str()) / std::atof(r.peer_ms.c_str()));
+            std::snprintf(text, sizeof text, "%.2f", ours / theirs);
             ratio = text;
         }
-        std::string agree = r.peer_value.empty() ? "-" : r.value == r.peer_value ? "equal" : "DIFFER";
-        if (r.proven != "1") agree += " (not proven)";
-        std::printf("| %s | %lld | %lld | %lld | %s | %s | %s | %s | %s | %s |\n", r.family.c_str(), r.r,
-                    r.h, r.n, r.ms.empty() ? "-" : r.ms.c_str(), r.peak.empty() ? "-" : r.peak.c_str(),
-                    r.peer_ms.empty() ? "-" : r.peer_ms.c_str(),
+        std::string agree = "-";
+        if (r.has_peer()) {
+            if (r.proven && r.peer_proven) {
+                agree = r.value == r.peer_value ? "equal" : "DIFFER";
+            } else if (r.proven) {
+                agree = "only ours proven";
+            } else if (r.peer_proven) {
+                agree = "only the peer's proven";
+            } else {
+                agree = "neither proven";
+            }
+        } else if (!r.proven) {
+            agree = "not proven";
+        }
+        std::printf("| %s | %lld | %lld | %lld | %s | %s | %s | %s | %s | %s |\n", r.family.c_str(), r.r, r.h,
+                    r.n, time_cell(r.ms, r.proven).c_str(), r.peak.empty() ? "-" : r.peak.c_str(),
+                    r.has_peer() ? time_cell(r.peer_ms, r.peer_proven).c_str() : "-",
                     r.peer_peak.empty() ? "-" : r.peer_peak.c_str(), ratio.c_str(), agree.c_str());
     }
-    std::printf("\n| family | R | h | ours: t (ms) fitted | peer: t (ms) fitted |\n|---|---:|---:|---|---|\n");
+    std::printf("\nTime against n, t = a n^b fitted to the proven sizes:\n\n");
+    std::printf("| family | R | h | ours: t (ms) | peer: t (ms) |\n|---|---:|---:|---|---|\n");
     for (std::size_t k = 0; k < rows.size();) {
         std::size_t e = k;
         std::vector<std::pair<double, double>> ours, peer;
         while (e < rows.size() && rows[e].family == rows[k].family && rows[e].r == rows[k].r &&
                rows[e].h == rows[k].h) {
             double n = static_cast<double>(rows[e].n);
-            if (!rows[e].ms.empty() && rows[e].proven == "1" && std::atof(rows[e].ms.c_str()) > 0)
+            if (rows[e].proven && std::atof(rows[e].ms.c_str()) > 0)
                 ours.push_back({n, std::atof(rows[e].ms.c_str())});
-            if (!rows[e].peer_ms.empty() && std::atof(rows[e].peer_ms.c_str()) > 0)
+            if (rows[e].has_peer() && rows[e].peer_proven && std::atof(rows[e].peer_ms.c_str()) > 0)
                 peer.push_back({n, std::atof(rows[e].peer_ms.c_str())});
             e++;
         }
