@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <stdexcept>
@@ -107,7 +107,8 @@ class deadline {
     steady::time_point end_;
 };
 
-// The same bound as a value, for reporting when the search stops early.
+// The bound merge_with tests a state against, as a value, for reporting when
+// the search stops early.
 i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remove) {
     if (c.w <= capacity) {
         if (!add.present) {
@@ -138,10 +139,11 @@ class state_list {
     state_list(const state_list&) = delete;
     state_list& operator=(const state_list&) = delete;
     ~state_list() { std::free(data_); }
-    // Room for n states; what the list held may be lost when it must grow.
-    void make_room(std::size_t n) {
+    // Room for n states, growing by half at least but past `most` only as
+    // far as n; what the list held may be lost when it must grow.
+    void make_room(std::size_t n, std::size_t most = 0) {
         if (n > capacity_) {
-            std::size_t grown = std::max(n, capacity_ + capacity_ / 2);
+            std::size_t grown = std::max(n, std::min(capacity_ + capacity_ / 2, std::max(n, most)));
             void* block = std::realloc(data_, grown * sizeof(state));
             if (block == nullptr) {
                 throw std::bad_alloc();
@@ -219,7 +221,7 @@ template <class Product>
 merge_outcome merge_with(const state_list& from, state_list& to, i64 dw, i64 dp,
                          merge_context& ctx, incumbent& best) {
     const std::size_t m = from.size();
-    to.make_room(std::min(2 * m, ctx.max_states + 1));
+    to.make_room(std::min(2 * m, ctx.max_states + 1), ctx.max_states + 1);
     state* out = to.data();
     std::size_t size = 0;
     const std::size_t most = ctx.max_states;
