@@ -893,6 +893,64 @@ void check_input(std::size_t nw, std::size_t nb, i64 capacity) {
     }
 }
 
+// Whether a sample of the items shows them to be copies of few kinds, by
+// weight and profit (the spanner instances have twenty kinds).
+template <class Item>
+bool few_kinds(const item_vector<Item>& items) {
+    constexpr std::size_t sample_size = 256;
+    std::vector<std::pair<i64, i64>> sample(sample_size);
+    for (std::size_t t = 0; t < sample_size; t++) {
+        const Item& it = items[t * items.size() / sample_size];
+        sample[t] = {it.w, it.p};
+    }
+    std::sort(sample.begin(), sample.end());
+    std::size_t kinds = static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return kinds * 8 <= sample_size;
+}
+
+// The search on bundles of copies: each kind of item (same weight and
+// profit) becomes bundles of 1, 2, 4, ... copies and the rest, which can
+// make up any number of copies, so the core grows by bundles instead of by
+// copies, the same optimum in a few hundred steps where copies would take
+// tens of thousands. Marks the chosen items in solution as core_search::run
+// does; reorders items.
+template <class Item>
+bool solve_bundled(item_vector<Item>& items, i64 capacity, i64 total_weight, const exact_parameters& params,
+                   const deadline& clock, std::vector<int>& solution, i64& upper) {
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.w != b.w ? a.w < b.w : a.p < b.p; });
+    using wide_item = basic_item<i64>;
+    item_vector<wide_item> bundles;
+    std::vector<std::pair<std::size_t, std::size_t>> copies;  // first and count, in items
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t last = first;
+        while (last < items.size() && items[last].w == items[first].w && items[last].p == items[first].p) last++;
+        std::size_t left = last - first;
+        std::size_t at = first;
+        for (std::size_t size = 1; left > 0; size *= 2) {
+            std::size_t take = std::min(size, left);
+            // Heavier than the capacity: never taken, nor needed to count
+            // up to the copies that fit.
+            if (static_cast<i64>(take) * items[first].w <= capacity) {
+                bundles.push_back({static_cast<i64>(take) * items[first].w, static_cast<i64>(take) * items[first].p,
+                                   static_cast<int>(copies.size())});
+                copies.push_back({at, take});
+            }
+            at += take;
+            left -= take;
+        }
+        first = last;
+    }
+    std::vector<int> chosen(copies.size(), 0);
+    core_search<wide_item> search(std::move(bundles), capacity, total_weight, params, clock);
+    bool proven = search.run(chosen, upper);
+    for (std::size_t b = 0; b < copies.size(); b++) {
+        if (!chosen[b]) continue;
+        for (std::size_t k = copies[b].first; k < copies[b].first + copies[b].second; k++) solution[items[k].index] = 1;
+    }
+    return proven;
+}
+
 // Either width of input: the int one is not widened first, which would cost a
 // copy of every item on instances where the programme itself is short.
 template <class V>
@@ -962,14 +1020,25 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
             return result;
         }
     }
-    core_search<Item> search(std::move(free_items), usable, free_weight, params, clock);
     i64 upper = 0;
-    bool proven = search.run(result.solution, upper);
-    i64 base = result.value;
-    for (const Item& it : search.items()) {
-        if (result.solution[it.index]) {
-            result.value += it.p;
-            result.weight += it.w;
+    bool proven = false;
+    const i64 base = result.value;
+    if (count >= 256 && few_kinds(free_items)) {
+        proven = solve_bundled(free_items, usable, free_weight, params, clock, result.solution, upper);
+        for (const Item& it : free_items) {
+            if (result.solution[it.index]) {
+                result.value += it.p;
+                result.weight += it.w;
+            }
+        }
+    } else {
+        core_search<Item> search(std::move(free_items), usable, free_weight, params, clock);
+        proven = search.run(result.solution, upper);
+        for (const Item& it : search.items()) {
+            if (result.solution[it.index]) {
+                result.value += it.p;
+                result.weight += it.w;
+            }
         }
     }
     result.proven = proven;

@@ -25,7 +25,9 @@
 //
 // When every profit equals its weight (subset sum) the capacity is first
 // filled exactly if it can be (subset_sum.h), which proves the set optimal;
-// only otherwise does the programme run.
+// only otherwise does the programme run. When a sample shows the items to be
+// copies of few kinds (same weight and profit), the programme runs on
+// bundles of 1, 2, 4, ... copies of each kind instead of on the copies.
 #pragma once
 
 #include <cstdint>

@@ -149,6 +149,33 @@ TEST_P(CoreDpHardClasses, MatchTheWeightProgramme) {
     }
 }
 
+// Copies of few kinds of item (the spanner classes have twenty, strongly
+// correlated items with R = 20 as many), which the search takes in bundles:
+// the optimum of the weight programme, proven, from the copies themselves.
+TEST(CoreDpBundles, CopiesOfFewKindsMatchTheWeightProgramme) {
+    for (int n : {300, 2000}) {
+        for (int h : {10, 50}) {
+            std::vector<instance_data> cases;
+            for (int c : {11, 12, 13}) cases.push_back(hard_classes::make(c, n, 100, h, 100, 77u * n + h));
+            std::mt19937_64 rng(5u * n + h);
+            knapsack_instance strong = make_instance(family::strongly_correlated, n, 20, rng);
+            instance_data made;
+            made.name = "strongly correlated, R 20";
+            made.weights = strong.weights;
+            made.benefits = strong.benefits;
+            made.capacity = strong.weight_sum * h / 101;
+            cases.push_back(made);
+            for (const instance_data& inst : cases) {
+                std::string where = inst.name;
+                exact_result got = solve_feasible(inst.weights, inst.benefits, inst.capacity, exact_parameters{});
+                ASSERT_TRUE(got.proven) << where;
+                ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, inst.capacity)) << where;
+                ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "") << where;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, CoreDpHardClasses, ::testing::ValuesIn(hard_classes::all()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return name_from(hard_classes::name(info.param).c_str());
