@@ -962,10 +962,19 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     exact_result result;
     result.solution.assign(n, 0);
     // One pass: weightless items cost nothing, worthless or oversized ones
-    // never help, the rest are copied for the search.
+    // never help, the rest are copied for the search, but only once some
+    // profit differs from its weight: a subset sum is read in place (the
+    // copy's pages, untouched, cost nothing).
     using Item = basic_item<V>;
+    auto kept = [&](std::size_t j) { return weights[j] != 0 && benefits[j] != 0 && weights[j] <= capacity; };
     item_vector<Item> free_items(n);
     std::size_t count = 0;
+    std::size_t copied = 0;
+    auto copy_until = [&](std::size_t end) {
+        for (std::size_t j = copied == 0 ? 0 : static_cast<std::size_t>(free_items[copied - 1].index) + 1; j < end; j++) {
+            if (kept(j)) free_items[copied++] = {weights[j], benefits[j], static_cast<int>(j)};
+        }
+    };
     i64 free_weight = 0;
     bool subset_sum = true;
     i64 divisor = 0;
@@ -982,21 +991,27 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
             }
             continue;
         }
-        free_items[count++] = {w, p, static_cast<int>(j)};
+        if (subset_sum && w != p) {
+            subset_sum = false;
+            copy_until(j);
+        }
+        if (!subset_sum) free_items[copied++] = {w, p, static_cast<int>(j)};
+        count++;
         free_weight += w;
-        subset_sum = subset_sum && w == p;
         if (divisor != 1) {
             divisor = std::gcd(divisor, static_cast<i64>(w));
         }
     }
-    free_items.resize(count);
-    auto take = [&](const Item& it) {
-        result.solution[it.index] = 1;
-        result.value += it.p;
-        result.weight += it.w;
+    auto take_all = [&]() {
+        for (std::size_t j = 0; j < n; j++) {
+            if (!kept(j)) continue;
+            result.solution[j] = 1;
+            result.value += benefits[j];
+            result.weight += weights[j];
+        }
     };
     if (free_weight <= capacity) {
-        for (const Item& it : free_items) take(it);
+        take_all();
         result.proven = true;
         result.upper_bound = result.value;
         result.seconds = clock.elapsed();
@@ -1005,10 +1020,17 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
     // Every set weighs a multiple of the weights' divisor.
     const i64 usable = capacity - capacity % divisor;
     if (subset_sum) {
-        std::vector<sized_item> sized(count);
-        for (std::size_t k = 0; k < count; k++) sized[k] = {free_items[k].w / divisor, free_items[k].index};
+        // The items where they are, absent ones weighing nothing.
+        struct in_place {
+            const std::vector<V>& weights;
+            const decltype(kept)& keep;
+            std::size_t size() const { return weights.size(); }
+            sized_item operator[](std::size_t j) const {
+                return {keep(j) ? static_cast<i64>(weights[j]) : 0, static_cast<int>(j)};
+            }
+        };
         std::vector<int> chosen;
-        if (fill_exactly(sized, usable / divisor, chosen)) {
+        if (fill_exactly(in_place{weights, kept}, divisor, usable / divisor, chosen)) {
             for (int j : chosen) {
                 result.solution[j] = 1;
                 result.value += benefits[j];
@@ -1019,7 +1041,9 @@ exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& bene
             result.seconds = clock.elapsed();
             return result;
         }
+        copy_until(n);
     }
+    free_items.resize(count);
     i64 upper = 0;
     bool proven = false;
     const i64 base = result.value;

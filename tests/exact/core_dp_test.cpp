@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         feasible_case{"subset sum of equal weights", {5, 5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5, 5}, 23, 20},
         feasible_case{"subset sum with no exact fill", {6, 10, 15}, {6, 10, 15}, 20, 16},
         feasible_case{"subset sum of even weights under an odd capacity", {4, 6, 8, 10}, {4, 6, 8, 10}, 11,
-                      10}),
+                      10},
+        feasible_case{"profits equal to weights until the last item", {3, 5, 7, 4}, {3, 5, 7, 9}, 10, 14}),
     [](const ::testing::TestParamInfo<feasible_case>& info) { return name_from(info.param.what); });
 
 // A hard instance stopped by the clock or by the state cap still answers with

@@ -51,7 +51,7 @@ TEST_P(FillExactly, MeetsTheCapacityOfRandomInstances) {
             std::vector<sized_item> items;
             for (int j = 0; j < c.n; j++) items.push_back({inst.weights[j], j});
             std::vector<int> chosen;
-            ASSERT_TRUE(fill_exactly(items, capacity, chosen)) << "seed " << seed << ", h " << h;
+            ASSERT_TRUE(fill_exactly(items, 1, capacity, chosen)) << "seed " << seed << ", h " << h;
             std::set<int> distinct(chosen.begin(), chosen.end());
             ASSERT_EQ(distinct.size(), chosen.size());
             std::int64_t sum = 0;
