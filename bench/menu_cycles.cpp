@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "console/dispatch.h"
-#include "core/harness.h"
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 
 int main(int argc, char** argv) {
     char* end = nullptr;
@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     prepare_standard_streams();
-    method_parameters params;
-    params.vns_max_cycles = cycles;
-    run_scope scope(default_seed, output_sink::to_stream(stdout), stdin);
-    return run_program(params);
+    parameter_values values;
+    values.set("vns_cycles", static_cast<long long>(cycles));
+    run_settings settings = run_settings::console(output_sink::to_stream(stdout), stdin);
+    settings.seed = default_seed;
+    run_context context(settings);
+    return run_program(context.report(), values);
 }

@@ -9,15 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/harness.h"
 #include "core/instance.h"
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
 #include "experiments/batch.h"
+#include "experiments/parameter_options.h"
 #include "instances/generator.h"
 #include "local_search/descent_2_optimal.h"
-#include "methods/run_method.h"
+#include "methods/builtin_methods.h"
+#include "methods/starts.h"
 
 namespace {
 
@@ -163,18 +165,17 @@ BENCHMARK(BM_pair_flip_pass_reference)->ArgName("n")->Arg(50)->Arg(1000);
 // One run as the experiments program makes it: greedy start, the menu's
 // parameters, VNS on its default cycle budget, a new seed each time.
 void BM_silent_run(benchmark::State& state) {
-    method_id method = static_cast<method_id>(state.range(0));
+    const method_descriptor& method = builtin_methods()[static_cast<std::size_t>(state.range(0))];
     const instance& inst = instance_of_size(static_cast<int>(state.range(1)));
-    method_parameters params;
-    params.tabu_trace_path = nullptr;
-    vns_budget budget;
+    const parameter_values values = default_parameter_values(builtin_methods());
     std::uint32_t seed = default_seed;
     for (auto _ : state) {
-        run_result r = silent_run(inst, method, start_kind::greedy, seed++, params, budget);
+        run_result r = silent_run(inst, method, start_kind::greedy, seed++, values);
         benchmark::DoNotOptimize(r.fo);
     }
-    state.SetLabel(method_row(method).cli_name);
+    state.SetLabel(method.name);
 }
+const int method_count = static_cast<int>(builtin_methods().size());
 BENCHMARK(BM_silent_run)
     ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {50, 1000}})
@@ -194,7 +195,7 @@ void BM_silent_greedy_start(benchmark::State& state) {
     const instance inst = generated_instance(static_cast<int>(state.range(0)));
     run_state run;
     reset_run_state(inst, run);
-    run_scope quiet(default_seed, output_sink::nowhere(), nullptr);
+    run_context quiet(run_settings::quiet(default_seed));
     for (auto _ : state) {
         make_initial_solution(start_kind::greedy, inst, run);
         benchmark::DoNotOptimize(run.fo);

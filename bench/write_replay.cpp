@@ -1,8 +1,8 @@
-// Replays a session's write calls and nothing else: pieces of the same sizes
-// to standard output, and the trace file's lines to a side file, emptied where
-// the session emptied it. Its time is the least a program can take that must
-// make those calls (a flush before each read, a write per trace line), so
-// bench/trace_speed.sh can show how much of a session's time is left to gain.
+// Makes a list of write calls and nothing else: pieces of the given sizes to
+// standard output, and to a side file (the tabu trace), emptied where the list
+// says. bench/trace_speed.sh gives it a session's floor, one write per read of
+// input, so its time is the least that a program writing the same bytes can
+// take while every prompt and trace line is out whenever it reads.
 // What is written does not change what a write costs, so the bytes come from
 // one buffer that is reused, as the program reuses its own.
 //

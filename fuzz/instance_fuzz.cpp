@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/harness.h"
 #include "core/instance.h"
 #include "core/io.h"
+#include "core/run_context.h"
 #include "reference_integer.h"
 
 namespace {
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string output;
     int status = -1;
     {
-        run_scope scope(std::nullopt, output_sink::to_string(&output), nullptr);
+        run_context context(run_settings::console(output_sink::to_string(&output), nullptr));
         status = run_to_status([&]() {
             start_up(inst, state, weights_path().c_str(), benefits_path().c_str(), n, capacity);
             return -1;

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "console/dispatch.h"
-#include "core/harness.h"
 #include "core/instance.h"
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
 
 namespace {
@@ -109,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    method_parameters params;
+    parameter_values values;
     // Exactly one cycle, whatever the clock says: a limit of 0 would allow none.
-    params.vns_time_limit = 1e-9;
-    params.vns_max_cycles = 1;
-    params.tabu_trace_path = trace_path();
+    values.set("vns_time", 1e-9);
+    values.set("vns_cycles", 1LL);
+    values.set("tabu_trace", std::string(trace_path()));
 
     std::FILE* input = nullptr;
     if (size > used) {
@@ -124,10 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run_state state;
     {
-        run_scope scope(default_seed, output_sink::nowhere(), input);
+        run_settings settings = run_settings::console(output_sink::nowhere(), input);
+        settings.seed = default_seed;
+        run_context context(settings);
         reset_run_state(inst, state);
         // No input may end the run: memory and the trace file are always there.
-        if (run_to_status([&]() { menu_loop(inst, state, params); }) != 0) {
+        if (run_to_status([&]() { menu_loop(inst, state, values, context.report()); }) != 0) {
             fault("the run ended with a failure");
         }
     }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "console/menu.h"
-#include "core/harness.h"
 #include "core/io.h"
+#include "core/run_context.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input == nullptr) {
         fault("fmemopen failed", 0);
     }
-    run_scope scope(std::nullopt, output_sink::nowhere(), input);
+    run_context context(run_settings::console(output_sink::nowhere(), input));
     std::size_t p = 0;
     for (;;) {
         long long expected_value = 0;

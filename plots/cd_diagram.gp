@@ -15,11 +15,14 @@
 #
 # All three variables are optional: dados defaults to cd_diagram.dat, formato
 # to png, saida to cd_diagram.png or cd_diagram.svg.
+# Each method's connector and marker take its look from method_styles.gp,
+# beside this script.
 
+set encoding utf8
 if (!exists("dados")) dados = 'cd_diagram.dat'
 if (!exists("formato")) formato = 'png'
 if (!exists("saida")) saida = 'cd_diagram.' . formato
-if (formato ne 'png' && formato ne 'svg') print sprintf("formato deve ser png ou svg, nao %s", formato); exit status 2
+if (formato ne 'png' && formato ne 'svg') print sprintf("formato deve ser png ou svg, não %s", formato); exit status 2
 
 # One column at a time: stats on two columns of one line warns of a regression.
 field(c) = sprintf("stats dados index 0 using %d nooutput", c)
@@ -28,7 +31,12 @@ eval field(2); n = int(STATS_min)
 eval field(3); cd = STATS_min
 eval field(4); alpha = STATS_min
 eval field(5); groups = int(STATS_min)
-if (k < 1) print sprintf("Nenhum metodo em %s", dados); exit status 1
+if (k < 1) print sprintf("Nenhum método em %s", dados); exit status 1
+array nomes[k]
+stats dados index 1 using (nomes[int($0) + 1] = strcol(1), $2) nooutput
+pasta = ''
+do for [c = 1:strlen(ARG0)] { if (ARG0[c:c] eq '/') { pasta = ARG0[1:c] } }
+load pasta . 'method_styles.gp'
 
 # Vertical layout, in plot units: the axis at 0 with the CD bar above it, the
 # group bars just below, then one level per label, the best half on the left
@@ -65,9 +73,9 @@ set bmargin 0.5
 set xrange [left_edge : right_edge]
 set yrange [bottom : top]
 if (cd >= 0) {
-    set title sprintf("Postos medios em %d instancias (Friedman); ligados: sem diferenca pelo Nemenyi, alfa = %g", n, alpha)
+    set title sprintf("Postos médios em %d instâncias (Friedman); ligados: sem diferença pelo Nemenyi, alfa = %g", n, alpha)
 } else {
-    set title sprintf("Postos medios em %d instancia(s); diferenca critica nao definida (requer 2 instancias)", n)
+    set title sprintf("Postos médios em %d instância(s); diferença crítica não definida (requer 2 instâncias)", n)
 }
 
 # The rank axis with a tick at every whole rank and a short one halfway.
@@ -87,10 +95,14 @@ if (cd >= 0) {
 
 name(i, r) = sprintf("%s (%.2f)", strcol(1), r)
 group_bars = (groups > 0) ? \
-    ", dados index 2 using ($1 - 0.06):(group_y($0)):($2 - $1 + 0.12):(0) with vectors nohead linewidth 5 linecolor rgb '#c00000'" : ""
+    ", dados index 2 using ($1 - 0.06):(group_y($0)):($2 - $1 + 0.12):(0) with vectors nohead linewidth 5 linecolor rgb '#303030' dashtype 1" : ""
 
-plot dados index 1 using 2:(0):(0):(label_y($0)) with vectors nohead linecolor rgb '#404040', \
-     dados index 1 using 2:(label_y($0)):(edge($0) - $2):(0) with vectors nohead linecolor rgb '#404040', \
+# One method per element (every picks its line), so that each takes its look.
+plot for [i = 1:k] dados index 1 every ::(i - 1)::(i - 1) using 2:(0):(0):(label_y(i - 1)) \
+         with vectors nohead linetype estilo[i] dashtype 1 linewidth 1.5, \
+     for [i = 1:k] dados index 1 every ::(i - 1)::(i - 1) using 2:(label_y(i - 1)):(edge(i - 1) - $2):(0) \
+         with vectors nohead linetype estilo[i] dashtype 1 linewidth 1.5, \
+     for [i = 1:k] dados index 1 every ::(i - 1)::(i - 1) using 2:(label_y(i - 1)) with points linetype estilo[i] pointsize 1.2, \
      dados index 1 using (edge($0)):(label_y($0)):($0 < half ? name($0, $2) : "") with labels right offset -0.6,0, \
      dados index 1 using (edge($0)):(label_y($0)):($0 >= half ? name($0, $2) : "") with labels left offset 0.6,0 \
      @group_bars

@@ -13,12 +13,15 @@
 #
 # All variables are optional: dados defaults to final_gaps.dat, formato (png or
 # svg) to png, saida to final_gaps.png or .svg, titulo to a title naming no instance.
+# The methods' looks come from method_styles.gp, beside this script: each box
+# in its colour, each run a dot in its marker.
 
+set encoding utf8
 if (!exists("dados")) dados = 'final_gaps.dat'
 if (!exists("formato")) formato = 'png'
 if (!exists("saida")) saida = 'final_gaps.' . formato
-if (!exists("titulo")) titulo = 'Gap final de cada execucao por metodo'
-if (formato ne 'png' && formato ne 'svg') print sprintf("formato deve ser png ou svg, nao %s", formato); exit status 2
+if (!exists("titulo")) titulo = 'Gap final de cada execução por método'
+if (formato ne 'png' && formato ne 'svg') print sprintf("formato deve ser png ou svg, não %s", formato); exit status 2
 
 # column(-2) is a line's block number: blank lines after the last block add no method.
 stats dados using (column(-2)) nooutput
@@ -31,6 +34,9 @@ do for [i = 1:k] {
     validos[i] = 0
     stats dados index (i - 1) using (nomes[i] = strcol(1), validos[i] = validos[i] + valid(2), $2) nooutput
 }
+pasta = ''
+do for [c = 1:strlen(ARG0)] { if (ARG0[c:c] eq '/') { pasta = ARG0[1:c] } }
+load pasta . 'method_styles.gp'
 total = 0
 do for [i = 1:k] { total = total + validos[i] }
 if (total == 0) print sprintf("Nenhum gap definido em %s", dados); exit status 1
@@ -70,9 +76,9 @@ espalhar(linha) = ((int(linha) % 23) / 22.0 - 0.5) * 0.45
 caixas = ''
 do for [i = 1:k] {
     if (validos[i] > 0) {
-        caixas = caixas . sprintf("dados index %d using (%d):2:(0.6) with boxplot linecolor %d, ", i - 1, i, i)
+        caixas = caixas . sprintf("dados index %d using (%d):2:(0.6) with boxplot linetype %d dashtype 1 linewidth 1, ", i - 1, i, estilo[i])
     }
 }
 plot @caixas \
      for [i = 1:k] dados index (i - 1) using (i + espalhar($0)):2 \
-         with points pointtype 7 pointsize 0.45 linecolor i
+         with points linetype estilo[i] pointsize 0.55

@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$root"
 "$build/mochila-experimentos" --instance data/anytime --start parcial --runs 10 --methods descida1,tabu,sa,ag,vns \
     --budget-evaluations 20000 --restarts --log "$work/log" > "$work/table.txt"
-set_name='3 instancias de 200 itens, 20000 avaliacoes com reinicios'
-gnuplot -e "dados='$work/log/convergence.dat'; saida='$root/plots/anytime_convergence.png'; titulo='Convergencia: $set_name'" \
+set_name='3 instâncias de 200 itens, 20000 avaliações com reinícios'
+gnuplot -e "dados='$work/log/convergence.dat'; saida='$root/plots/anytime_convergence.png'; titulo='Convergência: $set_name'" \
     "$root/plots/convergence.gp"
 gnuplot -e "dados='$work/log/ecdf.dat'; saida='$root/plots/anytime_ecdf.png'; titulo='Alvos atingidos (ECDF): $set_name'" \
     "$root/plots/ecdf.gp"

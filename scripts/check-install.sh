@@ -24,7 +24,7 @@ for program in mochila mochila-experimentos; do
     [ "$answer" = "$program $version" ] || fail "bin/$program --version says '$answer'"
 done
 for file in plots/runs.gp plots/tabu_trace.gp plots/make_pictures.sh plots/final_gaps.gp \
-    plots/convergence.gp plots/ecdf.gp plots/cd_diagram.gp data/make_instance.py \
+    plots/convergence.gp plots/ecdf.gp plots/cd_diagram.gp plots/method_styles.gp data/make_instance.py \
     data/peso50.txt data/beneficio50.txt data/plateau/peso50.txt data/plateau/beneficio50.txt; do
     [ -f "$prefix/share/mochila/$file" ] || fail "share/mochila/$file was not installed"
 done
@@ -39,6 +39,6 @@ page="$prefix/pagina"
 (cd "$prefix/share/mochila/data" &&
     "$prefix/bin/mochila-experimentos" --runs 1 --methods descida1,grasp --threads 1 \
         --report "$page" > /dev/null)
-grep -q "/share/mochila/plots</dd>" "$page/index.html" ||
+grep -q "<dd>share/mochila/plots da instalação do programa</dd>" "$page/index.html" ||
     fail "the installed batch's page did not take its scripts from share/mochila/plots"
 echo "installed and checked under a scratch prefix"

@@ -6,6 +6,8 @@
 #   bash scripts/install-deps.sh        what the build and the tests need
 #   bash scripts/install-deps.sh ci     also what .ci/run uses: the benchmark,
 #                                       the fuzzers and valgrind
+#   bash scripts/install-deps.sh bench  also what bench/ uses: the benchmark,
+#                                       strace and the peers of ga_peers.sh
 #
 # Runs apt-get update once, and only when something is missing; uses sudo when
 # not root.
@@ -18,8 +20,9 @@ case "${1:-}" in
     "") ;;
     build) packages=("${build_packages[@]}") ;;
     ci) packages+=(libbenchmark-dev clang-14 libclang-rt-14-dev valgrind) ;;
+    bench) packages+=(libbenchmark-dev strace libpagmo-dev python3-deap) ;;
     *)
-        echo "scripts/install-deps.sh: unknown group '$1' (expected nothing, build or ci)" >&2
+        echo "scripts/install-deps.sh: unknown group '$1' (expected nothing, build, ci or bench)" >&2
         exit 2
         ;;
 esac

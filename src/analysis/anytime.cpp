@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/text_format.h"
+#include "analysis/text_table.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ std::string csv_number(double v) {
     if (std::isnan(v)) return std::string();
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     return printf_string("%.17g", v);
-}
-
-std::string right(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
-std::string left(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
 
 target_result target_of(const group& g, double percent, long long optimum) {
@@ -203,27 +196,33 @@ std::string format_anytime(const std::vector<anytime_summary>& summaries) {
         const anytime_summary& first = summaries[i];
         out += printf_string("Desempenho por avaliacoes em %s (%s %lld)\n", first.instance.c_str(),
                              first.optimum_known ? "otimo" : "melhor conhecido", first.optimum);
-        std::string head = left("metodo", 16) + right("aval. media", 12);
-        for (const target_result& t : first.targets)
-            head += right("ERT " + target_name(t.percent), 11) + right("taxa", 6);
-        out += head + "\n";
+        text_table ert;
+        ert.columns = {{"metodo", 16}, {"aval. media", 11}};
+        for (const target_result& t : first.targets) {
+            ert.columns.push_back({"ERT " + target_name(t.percent), 10});
+            ert.columns.push_back({"taxa", 5});
+        }
         for (std::size_t k = i; k < end; ++k) {
             const anytime_summary& s = summaries[k];
-            std::string row = left(s.method, 16) + right(text_ert(s.mean_evaluations), 12);
-            for (const target_result& t : s.targets)
-                row += right(text_ert(t.ert), 11) + right(printf_string("%.0f%%", 100.0 * t.success_rate), 6);
-            out += row + "\n";
+            std::vector<std::string> row = {s.method, text_ert(s.mean_evaluations)};
+            for (const target_result& t : s.targets) {
+                row.push_back(text_ert(t.ert));
+                row.push_back(printf_string("%.0f%%", 100.0 * t.success_rate));
+            }
+            ert.rows.push_back(row);
         }
+        out += format_table(ert);
         if (!first.budgets.empty()) {
             out += "Melhor fo media apos o numero de avaliacoes\n";
-            head = left("metodo", 16);
-            for (const budget_result& b : first.budgets) head += right(printf_string("%lld", b.budget), 13);
-            out += head + "\n";
+            text_table best;
+            best.columns = {{"metodo", 16}};
+            for (const budget_result& b : first.budgets) best.columns.push_back({printf_string("%lld", b.budget), 12});
             for (std::size_t k = i; k < end; ++k) {
-                std::string row = left(summaries[k].method, 16);
-                for (const budget_result& b : summaries[k].budgets) row += right(text_mean(b.mean_best), 13);
-                out += row + "\n";
+                std::vector<std::string> row = {summaries[k].method};
+                for (const budget_result& b : summaries[k].budgets) row.push_back(text_mean(b.mean_best));
+                best.rows.push_back(row);
             }
+            out += format_table(best);
         }
         out += "\n";
         i = end;

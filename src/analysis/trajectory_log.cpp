@@ -2,34 +2,77 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "analysis/text_format.h"
 
 namespace {
 
-std::string function_stem(int function_id, const logged_instance& inst) {
-    return printf_string("f%d_%s", function_id, log_name(inst.name).c_str());
+bool letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+bool digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// One piece of an instance's name without its folders and its extension.
+std::string bare_file_name(const std::string& piece) {
+    std::string name = piece.substr(piece.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 == name.size()) return name;
+    for (std::size_t i = dot + 1; i < name.size(); ++i)
+        if (!letter(name[i])) return name;
+    return name.substr(0, dot);
 }
 
-// The data file as the meta-data file names it, from the method's folder.
-std::string dat_in_method_folder(int function_id, const logged_instance& inst) {
-    return "data_" + function_stem(function_id, inst) +
-           printf_string("/IOHprofiler_f%d_DIM%d.dat", function_id, inst.items);
+std::string function_name(const std::string& instance) {
+    std::string joined;
+    std::size_t from = 0;
+    while (from <= instance.size()) {
+        std::size_t end = instance.find_first_of("+:", from);
+        if (end == std::string::npos) end = instance.size();
+        const std::string bare = bare_file_name(instance.substr(from, end - from));
+        if (!bare.empty()) joined += (joined.empty() ? "" : "-") + bare;
+        from = end + 1;
+    }
+    return log_name(joined);
+}
+
+std::string function_stem(int function_id, const std::string& function) {
+    return printf_string("f%d_%s", function_id, function.c_str());
+}
+
+// The data file as the meta-data names it, from the method's folder.
+std::string dat_in_method_folder(int function_id, const std::string& function, int items) {
+    return "data_" + function_stem(function_id, function) +
+           printf_string("/IOHprofiler_f%d_DIM%d.dat", function_id, items);
+}
+
+// The first logged evaluation at the run's final best.
+trajectory_point final_best(const std::vector<trajectory_point>& points) {
+    trajectory_point first = points.back();
+    for (auto p = points.rbegin(); p != points.rend() && p->best == first.best; ++p) first = *p;
+    return first;
 }
 
 }  // namespace
 
 std::string log_name(const std::string& name) {
     std::string out;
-    for (char ch : name) {
-        const bool kept = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                          (ch >= '0' && ch <= '9') || ch == '.' || ch == '-';
-        out += kept ? ch : '-';
+    for (char ch : name) out += letter(ch) || digit(ch) || ch == '-' ? ch : '-';
+    return out.empty() ? "sem-nome" : out;
+}
+
+std::vector<std::string> function_names(const std::vector<logged_instance>& instances) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        std::string name = function_name(instances[i].name);
+        if (!taken.insert(name).second) {
+            name += printf_string("-f%zu", i + 1);
+            taken.insert(name);
+        }
+        names.push_back(name);
     }
-    // "." and ".." would name folders that are not new ones.
-    if (out.find_first_not_of('.') == std::string::npos) out = "sem-nome" + out;
-    return out;
+    return names;
 }
 
 std::string trajectories_csv(const std::vector<run_trajectory>& runs) {
@@ -43,28 +86,46 @@ std::string trajectories_csv(const std::vector<run_trajectory>& runs) {
     return out;
 }
 
-std::string ioh_info_path(const std::string& method, int function_id, const logged_instance& inst) {
-    return "ioh/" + log_name(method) + "/IOHprofiler_" + function_stem(function_id, inst) + ".info";
+std::string ioh_json_path(const std::string& method, int function_id, const std::string& function) {
+    return "ioh/" + log_name(method) + "/IOHprofiler_" + function_stem(function_id, function) + ".json";
 }
 
-std::string ioh_dat_path(const std::string& method, int function_id, const logged_instance& inst) {
-    return "ioh/" + log_name(method) + "/" + dat_in_method_folder(function_id, inst);
+std::string ioh_dat_path(const std::string& method, int function_id, const std::string& function,
+                         int items) {
+    return "ioh/" + log_name(method) + "/" + dat_in_method_folder(function_id, function, items);
 }
 
-std::string ioh_info_text(const std::string& method, int function_id, const logged_instance& inst,
-                          const std::vector<const run_trajectory*>& runs) {
+// Every string written is a log_name or a constant: none needs escaping.
+std::string ioh_json_text(const std::string& method, int function_id, const std::string& function,
+                          int items, const std::vector<const run_trajectory*>& runs) {
     std::string out = printf_string(
-        "suite = \"mochila\", funcId = %d, funcName = \"%s\", DIM = %d, maximization = \"T\", "
-        "algId = \"%s\", algInfo = \"mochila-experimentos\"\n%%",
-        function_id, log_name(inst.name).c_str(), inst.items, log_name(method).c_str());
-    if (!runs.empty()) out += " seeds";
-    for (const run_trajectory* run : runs) out += printf_string(" %u", run->seed);
-    out += "\n" + dat_in_method_folder(function_id, inst);
+        "{\n"
+        "    \"version\": \"0.3.3\",\n"
+        "    \"suite\": \"mochila\",\n"
+        "    \"function_id\": %d,\n"
+        "    \"function_name\": \"%s\",\n"
+        "    \"maximization\": true,\n"
+        "    \"algorithm\": {\"name\": \"%s\", \"info\": \"mochila-experimentos\"},\n"
+        "    \"attributes\": [\"evaluations\", \"raw_y\"],\n"
+        "    \"run_attributes\": [\"seed\"],\n"
+        "    \"scenarios\": [\n"
+        "        {\n"
+        "            \"dimension\": %d,\n"
+        "            \"path\": \"%s\",\n"
+        "            \"runs\": [",
+        function_id, function.c_str(), log_name(method).c_str(), items,
+        dat_in_method_folder(function_id, function, items).c_str());
+    const char* separator = "\n";
     for (const run_trajectory* run : runs) {
-        const trajectory_point end = logged_points(*run).back();
-        out += printf_string(", 1:%lld|%lld", end.evaluations, end.best);
+        const std::vector<trajectory_point> points = logged_points(*run);
+        const trajectory_point best = final_best(points);
+        out += separator + printf_string(
+            "                {\"instance\": 1, \"evals\": %lld, \"best\": {\"evals\": %lld, \"y\": %lld}, "
+            "\"seed\": %u}",
+            points.back().evaluations, best.evaluations, best.best, run->seed);
+        separator = ",\n";
     }
-    return out + "\n";
+    return out + "\n            ]\n        }\n    ]\n}\n";
 }
 
 std::string ioh_dat_text(const std::vector<const run_trajectory*>& runs) {
@@ -82,6 +143,7 @@ std::string write_trajectory_logs(const std::string& folder, const std::vector<r
     std::map<std::string, int> function_of;
     for (std::size_t i = 0; i < instances.size(); ++i)
         function_of.emplace(instances[i].name, static_cast<int>(i) + 1);
+    const std::vector<std::string> functions = function_names(instances);
 
     // Methods and instances in the order they first appear, runs in their order.
     std::vector<std::pair<std::string, int>> groups;
@@ -99,14 +161,15 @@ std::string write_trajectory_logs(const std::string& folder, const std::vector<r
 
     const std::string root = folder + "/";
     std::string error = write_text_file(root + "trajectories.csv", trajectories_csv(runs));
-    for (const auto& key : groups) {
+    for (const auto& [method, id] : groups) {
         if (!error.empty()) break;
-        const logged_instance& inst = instances[static_cast<std::size_t>(key.second) - 1];
-        const auto& list = runs_of[key];
-        error = write_text_file(root + ioh_dat_path(key.first, key.second, inst), ioh_dat_text(list));
+        const std::size_t at = static_cast<std::size_t>(id) - 1;
+        const int items = instances[at].items;
+        const auto& list = runs_of[{method, id}];
+        error = write_text_file(root + ioh_dat_path(method, id, functions[at], items), ioh_dat_text(list));
         if (error.empty())
-            error = write_text_file(root + ioh_info_path(key.first, key.second, inst),
-                                    ioh_info_text(key.first, key.second, inst, list));
+            error = write_text_file(root + ioh_json_path(method, id, functions[at]),
+                                    ioh_json_text(method, id, functions[at], items, list));
     }
     return error;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/io.h"
+#include "core/run_context.h"
 #include "version.h"
 
 const char* console_usage_text() {
@@ -45,21 +46,19 @@ int handle_console_arguments(const std::vector<std::string>& args, std::string& 
         return -1;
     }
     if (args.size() > 1 || !(help || version)) {
+        flush_before_error();
         std::fprintf(stderr,
                      "mochila: argumento invalido: '%s'\n"
                      "Use mochila --help para ver o uso.\n",
                      args.size() > 1 && (help || version) ? args[1].c_str() : arg.c_str());
         return 2;
     }
-    try {
+    return run_to_status([&]() {
         if (help) {
             out_printf("%s", console_usage_text());
         } else {
             out_printf("mochila %s\n", mochila_version);
         }
         out_flush();
-    } catch (const run_exit& e) {
-        return e.status;
-    }
-    return 0;
+    });
 }

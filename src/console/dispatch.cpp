@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "console/menu.h"
-#include "core/harness.h"
 #include "core/io.h"
 #include "core/random.h"
 #include "instances/read_instance.h"
+#include "methods/builtin_methods.h"
 #include "methods/run_method.h"
+#include "methods/starts.h"
 
 namespace {
 
 // fo == 0 stands for "no current solution"; the pause takes the reply's line end.
-bool has_solution(const run_state& state, start_guard kind) {
+bool has_solution(const run_state& state, start_guard kind, run_reporter& report) {
     if (kind == start_guard::none || state.fo != 0) {
         return true;
     }
@@ -22,20 +23,14 @@ bool has_solution(const run_state& state, start_guard kind) {
     } else {
         out_printf("\n ----- Gere uma solucao inicial -------\n");
     }
-    pause_key();
+    report.pause();
     return false;
-}
-
-void run_guarded(const method_info& method, const instance& inst, run_state& state,
-                 const method_parameters& params) {
-    if (has_solution(state, method.guard)) {
-        run_method(method.id, inst, state, params);
-    }
 }
 
 // start_up for an instance file: the same seeding, and the same pause and
 // status 1 on a failure, with the reader's message.
-void start_up_from_file(instance& inst, run_state& state, const std::string& path) {
+void start_up_from_file(instance& inst, run_state& state, const std::string& path,
+                        run_reporter& report) {
     seed_generator(default_seed);
     std::vector<instance_data> read;
     std::string error;
@@ -54,9 +49,7 @@ void start_up_from_file(instance& inst, run_state& state, const std::string& pat
         failure = "Instancia grande demais para aritmetica de 64 bits.\n";
     }
     if (!failure.empty()) {
-        out_printf("%s", failure.c_str());
-        pause_key();
-        end_run(1);
+        report.fail(failure.c_str(), true);
     }
     inst = make_instance(std::move(read[0].weights), std::move(read[0].benefits),
                          read[0].capacity);
@@ -65,8 +58,8 @@ void start_up_from_file(instance& inst, run_state& state, const std::string& pat
 
 }  // namespace
 
-bool dispatch_choice(int choice, instance& inst, run_state& state,
-                     const method_parameters& params) {
+bool dispatch_choice(int choice, instance& inst, run_state& state, const parameter_values& values,
+                     run_reporter& report) {
     if (choice == 1) {
         int reply = initial_solution_menu();
         if (reply == menu_end_of_input) {
@@ -83,33 +76,37 @@ bool dispatch_choice(int choice, instance& inst, run_state& state,
             return false;
         }
     }
-    const method_info* method = find_menu_method(choice, sub_choice);
+    const method_descriptor* method = find_menu_method(builtin_methods(), choice, sub_choice);
     if (method == nullptr) {
         return false;  // choice 0
     }
-    run_guarded(*method, inst, state, params);
+    if (has_solution(state, method->guard, report)) {
+        run_method(*method, inst, state, values, report);
+    }
     return true;
 }
 
-void menu_loop(instance& inst, run_state& state, const method_parameters& params) {
+void menu_loop(instance& inst, run_state& state, const parameter_values& values,
+               run_reporter& report) {
     for (;;) {
         int choice = main_menu();
-        if (choice == menu_end_of_input || !dispatch_choice(choice, inst, state, params)) {
+        if (choice == menu_end_of_input || !dispatch_choice(choice, inst, state, values, report)) {
             return;
         }
     }
 }
 
-int run_program(const method_parameters& params, const std::string& instance_path) {
+int run_program(run_reporter& report, const parameter_values& values,
+                const std::string& instance_path) {
     instance inst;
     run_state state;
     return run_to_status([&]() {
         if (instance_path.empty()) {
             start_up(inst, state);
         } else {
-            start_up_from_file(inst, state, instance_path);
+            start_up_from_file(inst, state, instance_path, report);
         }
-        menu_loop(inst, state, params);
+        menu_loop(inst, state, values, report);
         shut_down(inst, state);
         out_flush();
     });

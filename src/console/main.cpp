@@ -4,20 +4,22 @@
 
 #include "console/command_line.h"
 #include "console/dispatch.h"
-#include "core/harness.h"
 #include "core/io.h"
 #include "core/memory.h"
 #include "core/random.h"
+#include "core/run_context.h"
 
 int main(int argc, char** argv) {
     prepare_standard_streams();
-    run_scope scope(default_seed, output_sink::to_stream(stdout), stdin);
+    run_settings settings = run_settings::console(output_sink::to_stream(stdout), stdin);
+    settings.seed = default_seed;
+    run_context context(settings);
     std::string instance_path;
     return run_reporting_memory("mochila", [&]() {
         int status = handle_console_arguments(std::vector<std::string>(argv + 1, argv + argc),
                                               instance_path);
         if (status < 0) {
-            status = run_program(method_parameters{}, instance_path);
+            status = run_program(context.report(), parameter_values{}, instance_path);
         }
         // A method that ran out of memory said so on the console, which is
         // the menu's trace; standard error gets the one line as well.

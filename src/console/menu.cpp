@@ -20,7 +20,6 @@ template <typename Show>
 int ask(Show show, int lo, int hi) {
     for (;;) {
         show();
-        out_flush();
         int value = 0;
         switch (read_reply(value)) {
             case reply_kind::number:

@@ -7,6 +7,7 @@
 #include "core/io.h"
 #include "core/line_cache.h"
 #include "core/memory.h"
+#include "core/run_context.h"
 
 double relative_benefit(long long benefit, int weight) {
     if (weight == 0) {
@@ -25,8 +26,7 @@ void lc_insert_sorted(const candidate& node, candidate_list& LC) {
         LC.insert(it, node);
     } catch (const std::bad_alloc&) {
         note_memory_exhausted("a lista de candidatos");
-        out_printf("Faltando memoria ...\n");
-        end_run(1);
+        throw method_failure{"Faltando memoria ...\n"};
     }
 }
 

@@ -19,7 +19,7 @@ using candidate_list = std::list<candidate>;
 double relative_benefit(long long benefit, int weight);
 
 // Links a node for item with its ratio before the first candidate whose ratio
-// is not greater; on exhaustion prints the list's message and ends the run.
+// is not greater; on exhaustion the run fails with the list's message.
 void lc_insert_sorted(const candidate& node, candidate_list& LC);
 int lc_count(const candidate_list& LC);
 // The candidate at 0-based position pos from the head, or LC.end() (after a

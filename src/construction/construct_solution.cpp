@@ -6,6 +6,7 @@
 #include "construction/candidate_list.h"
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
 #include "core/vectors.h"
 
@@ -52,10 +53,14 @@ class remaining_ranks {
 // What the traced construction does when nothing is shown, without the list:
 // the items sorted once into the list's order (ratio descending; among equal
 // ratios the later item first, as each new node goes before its equals), then
-// the same draw and the same choice at each step.
-void construct_silently(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                        const std::vector<int>& weights, long long capacity, long long& peso,
-                        double alpha) {
+// the same draw and the same choice at each step. Out of line: inlined into
+// construct_solution, it took half as long again at 1,000 items
+// (BM_silent_greedy_start), the sort included.
+__attribute__((noinline)) void construct_silently(int n, std::vector<int>& s,
+                                                  const std::vector<int>& benefits,
+                                                  const std::vector<int>& weights,
+                                                  long long capacity, long long& peso,
+                                                  double alpha) {
     std::vector<candidate> ranked;
     try {
         ranked.reserve(static_cast<std::size_t>(n));
@@ -83,16 +88,18 @@ void construct_silently(int n, std::vector<int>& s, const std::vector<int>& bene
             left.remove(rank);
         }
     } catch (const std::bad_alloc&) {
-        out_printf("Faltando memoria ...\n");
-        end_run(1);
+        throw method_failure{"Faltando memoria ...\n"};
     }
 }
 
 }  // namespace
 
-void construct_solution(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                        const std::vector<int>& weights, long long capacity, long long penalty,
-                        long long& peso, long long& fo, long long& inviabilidade, double alpha) {
+void construct_solution(const instance& inst, run_state& state, double alpha) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
+    long long& inviabilidade = state.inviabilidade;
     // The shortcut keeps every draw within the list, as alpha up to 1 does.
     if (!output_enabled() && alpha >= 0 && alpha <= 1) {
         zero_vector(s, n);

@@ -2,8 +2,8 @@
 // benefit: alpha 0 is greedy, larger alpha draws from a longer restricted list.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
 
-void construct_solution(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                        const std::vector<int>& weights, long long capacity, long long penalty,
-                        long long& peso, long long& fo, long long& inviabilidade, double alpha);
+// The new solution replaces the state's (s, peso, fo and inviabilidade). On
+// exhaustion the run fails with the list's message.
+void construct_solution(const instance& inst, run_state& state, double alpha);

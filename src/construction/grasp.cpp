@@ -5,13 +5,16 @@
 #include "core/solution.h"
 #include "core/vectors.h"
 
-void grasp(int n, std::vector<int>& s, const std::vector<int>& benefits,
-           const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-           long long& fo, long long& inviabilidade, std::vector<int>& grasp_best,
-           long long& grasp_best_fo, int iterations, double alpha) {
-    for (int iter = 0; iter < iterations; iter++) {
-        construct_solution(n, s, benefits, weights, capacity, penalty, peso, fo, inviabilidade,
-                           alpha);
+void grasp(const instance& inst, run_state& state, const grasp_parameters& params) {
+    const int n = inst.n;
+    std::vector<int>& s = state.s;
+    std::vector<int>& grasp_best = state.grasp_best;
+    long long& grasp_best_fo = state.grasp_best_fo;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
+    long long& inviabilidade = state.inviabilidade;
+    for (int iter = 0; iter < params.iterations; iter++) {
+        construct_solution(inst, state, params.alpha);
         // Strictly better only: on a tie the earlier solution stays the best.
         if (fo > grasp_best_fo) {
             grasp_best_fo = fo;
@@ -19,10 +22,25 @@ void grasp(int n, std::vector<int>& s, const std::vector<int>& benefits,
         }
     }
     // The best of this and every earlier use becomes the current solution.
-    peso = total_weight(grasp_best, n, weights);
-    inviabilidade = excess(peso, capacity);
+    peso = total_weight(grasp_best, n, inst.weights);
+    inviabilidade = excess(peso, inst.capacity);
     copy_vector(grasp_best, s, n);
     fo = grasp_best_fo;
     out_printf("funcao objetivo saindo do GRASP = %3lld \n", grasp_best_fo);
     print_weight_line(peso, inviabilidade);
+}
+
+method_descriptor grasp_method() {
+    method_descriptor m = describe_method("grasp", "GRASP", 7, 0, start_guard::none, false);
+    parameter_table<grasp_parameters> table = {
+        count_parameter({"--grasp-iterations", "grasp_iterations", "construcoes por chamada"}, 1,
+                        max_iterations, &grasp_parameters::iterations),
+        real_parameter({"--grasp-alpha", "grasp_alpha",
+                        "fracao dos candidatos restantes entre os quais cada passo sorteia (0: o "
+                        "melhor)"},
+                       0.0, false, 1.0, "", &grasp_parameters::alpha)};
+    set_parameters_and_run(m, table, [](const method_call& call, const grasp_parameters& p) {
+        grasp(call.inst, call.state, p);
+    });
+    return m;
 }

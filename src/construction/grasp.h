@@ -1,11 +1,15 @@
 // Repeated randomised constructions (iterations of them, each choosing among
 // the best alpha share of the candidates left); the best ever found is kept
-// across calls.
+// across calls, in the run state.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
+#include "core/method_descriptor.h"
 
-void grasp(int n, std::vector<int>& s, const std::vector<int>& benefits,
-           const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-           long long& fo, long long& inviabilidade, std::vector<int>& grasp_best,
-           long long& grasp_best_fo, int iterations, double alpha);
+struct grasp_parameters {
+    int iterations = 2;
+    double alpha = 0.5;
+};
+
+void grasp(const instance& inst, run_state& state, const grasp_parameters& params);
+method_descriptor grasp_method();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -84,10 +85,32 @@ void begin_counted_run(const run_budget& b, bool follow) {
     set_checkpoint();
 }
 
-void end_counted_run() {
-    budget = run_budget{};
-    keep_solution = false;
-    evaluation_detail::following = false;
+evaluation_state take_evaluation_state() {
+    evaluation_state state;
+    state.done = evaluation_detail::done;
+    state.best = evaluation_detail::best;
+    state.following = evaluation_detail::following;
+    state.budget = budget;
+    state.began = began;
+    state.out_of_time = out_of_time;
+    state.keep_solution = keep_solution;
+    state.best_solution = std::move(best_solution);
+    state.improvements = std::move(improvements);
+    best_solution.clear();
+    improvements.clear();
+    return state;
+}
+
+void restore_evaluation_state(evaluation_state&& state) {
+    evaluation_detail::done = state.done;
+    evaluation_detail::best = state.best;
+    evaluation_detail::following = state.following;
+    budget = state.budget;
+    began = state.began;
+    out_of_time = state.out_of_time;
+    keep_solution = state.keep_solution;
+    best_solution = std::move(state.best_solution);
+    improvements = std::move(state.improvements);
     set_checkpoint();
 }
 
@@ -95,6 +118,10 @@ bool budget_spent() {
     if (budget.evaluations >= 0 && evaluation_detail::done >= budget.evaluations) return true;
     if (budget.seconds >= 0 && !out_of_time) out_of_time = seconds_since_start() >= budget.seconds;
     return out_of_time;
+}
+
+run_budget current_budget() {
+    return budget;
 }
 
 const std::vector<int>& noted_best_solution() {

@@ -6,6 +6,7 @@
 // follow the best solution the method has held (note_solution).
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 struct evaluation_budget_spent {};
@@ -60,12 +61,29 @@ long long evaluations_so_far();
 
 // Starts the count of a run on this thread at 0, with the budget, following
 // the best solution when follow is set. The count goes on until the next call.
+// A run context (core/run_context.h) calls it, and puts back what was there.
 void begin_counted_run(const run_budget& budget, bool follow);
-// Lifts the budget and stops following, leaving the count as it is; what
-// follows on this thread (a test, the menu) is then never cut.
-void end_counted_run();
+
+// Everything the count of this thread holds, taken out whole and put back, so
+// that a run counted inside another (or inside a test) leaves it as it was.
+struct evaluation_state {
+    long long done = 0;
+    long long best = 0;
+    bool following = false;
+    run_budget budget;
+    std::chrono::steady_clock::time_point began;
+    bool out_of_time = false;
+    bool keep_solution = false;
+    std::vector<int> best_solution;
+    std::vector<noted_improvement> improvements;
+};
+evaluation_state take_evaluation_state();
+void restore_evaluation_state(evaluation_state&& state);
 // Whether the budget is spent (never without one).
 bool budget_spent();
+// The budget of this thread's count, what a method that runs elsewhere (in
+// another process) is to be told; none when negative.
+run_budget current_budget();
 // The best solution noted since begin_counted_run and the improvements that led to it.
 const std::vector<int>& noted_best_solution();
 long long noted_best_fo();

@@ -10,6 +10,7 @@
 
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/vectors.h"
 
 namespace {
@@ -170,9 +171,7 @@ void start_up(instance& inst, run_state& state, const char* weights_path, const 
     seed_generator(default_seed);
     std::string failure;
     if (!load_instance(weights_path, benefits_path, n, capacity, inst, failure)) {
-        out_printf("%s", failure.c_str());
-        pause_key();
-        end_run(1);
+        current_reporter().fail(failure.c_str(), true);
     }
     reset_run_state(inst, state);
 }

@@ -20,6 +20,18 @@ struct instance {
     long long penalty = 0;  // per unit of excess weight: the sum of the weights
 };
 
+// What the moves of a search read of the instance, bound once at its start:
+//   const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+// The numbers are then the search's own, never read again from the instance
+// after a write through the solution or its figures.
+struct instance_figures {
+    int n;
+    const std::vector<int>& benefits;
+    const std::vector<int>& weights;
+    long long capacity;
+    long long penalty;
+};
+
 struct run_state {
     std::vector<int> s;
     long long fo = 0;  // 0 means that no solution has been generated yet
@@ -28,6 +40,10 @@ struct run_state {
     std::vector<int> grasp_best;
     long long grasp_best_fo = nothing_recorded;
 };
+
+inline instance_figures figures_of(const instance& inst) {
+    return {inst.n, inst.benefits, inst.weights, inst.capacity, inst.penalty};
+}
 
 // The items' figures as given: n from the vectors, the penalty derived. The
 // two vectors must be of one length (std::invalid_argument otherwise); whether

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <memory>
@@ -16,11 +17,47 @@ namespace {
 
 enum class sink { stream, capture, silent };
 
-// Stream output is gathered here and handed to stdio in large blocks: written
-// straight through by fwrite, past stdio's own buffer.
+// Stream output is gathered here and written out in one write call per flush,
+// past stdio's own buffer for the stream.
 constexpr std::size_t stream_buffer_size = 1 << 18;
 // A string capture only needs a buffer for one call's text at a time.
 constexpr std::size_t capture_buffer_size = 1 << 12;
+
+// Whatever stdio holds for the stream (text written to it elsewhere) goes
+// first; then the console's block in one write where the stream has a
+// descriptor, so that a flush of a large buffer is one call.
+bool write_to_stream(std::FILE* stream, const char* data, std::size_t n) {
+    if (std::fflush(stream) != 0 || std::ferror(stream)) {
+        return false;
+    }
+    int fd = fileno(stream);
+    if (fd < 0) {
+        return std::fwrite(data, 1, n, stream) == n && std::fflush(stream) == 0;
+    }
+    while (n > 0) {
+        ssize_t written = write(fd, data, n);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        n -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A reply already in the input's buffer is read without waiting. Where the
+// buffer cannot be seen, every read counts as one that may wait.
+bool input_buffered(std::FILE* input) {
+#if defined(__GLIBC__)
+    return input->_IO_read_ptr < input->_IO_read_end;
+#else
+    (void)input;
+    return false;
+#endif
+}
 
 struct console_state {
     sink kind = sink::stream;
@@ -35,15 +72,21 @@ struct console_state {
     text_buffer buffer;
 
     ~console_state() {
-        // Only a run that ended without out_flush leaves text behind; stdio
-        // writes it out at exit.
+        // Only a run that ended without out_flush leaves text behind.
         if (kind == sink::stream && !failed && buffer.used > 0) {
-            std::fwrite(buffer.data, 1, buffer.used, stream);
+            write_to_stream(stream, buffer.data, buffer.used);
         }
     }
 };
 
 thread_local console_state console;
+thread_local write_out_hook pending_writer = nullptr;
+
+void let_pending_writer_out(bool may_end_run) {
+    if (pending_writer != nullptr) {
+        pending_writer(may_end_run);
+    }
+}
 
 // Names the program in the one message written to standard error.
 const char* program_name = "mochila";
@@ -51,24 +94,35 @@ const char* program_name = "mochila";
 // A write error is only seen for certain once the buffer reaches the device,
 // so it is checked whenever the buffer is written out: at every flush and when
 // it fills. The run then ends with status 1; nothing more is written.
-void report_output_failure() {
+void note_output_failure() {
     console.failed = true;
     output_on = false;
     pass_each_call = false;
     console.buffer.used = 0;
     std::fprintf(stderr, "%s: erro ao escrever na saida padrao\n", program_name);
+}
+
+[[noreturn]] void report_output_failure() {
+    note_output_failure();
     throw run_exit{1};
 }
 
-void drain_to_stream(text_buffer& buffer) {
+// What the buffer holds, to the stream; false when the write failed.
+bool write_out(text_buffer& buffer) {
     std::size_t n = buffer.used;
     buffer.used = 0;
-    if (n > 0 && (std::fwrite(buffer.data, 1, n, console.stream) != n || std::ferror(console.stream))) {
+    return n == 0 || write_to_stream(console.stream, buffer.data, n);
+}
+
+void drain_to_stream(text_buffer& buffer) {
+    let_pending_writer_out(true);
+    if (!write_out(buffer)) {
         report_output_failure();
     }
 }
 
 void drain_to_capture(text_buffer& buffer) {
+    let_pending_writer_out(true);
     console.capture->append(buffer.data, buffer.used);
     buffer.used = 0;
 }
@@ -76,11 +130,12 @@ void drain_to_capture(text_buffer& buffer) {
 // Hands what the buffer holds to its sink without ending the run: for a
 // change of sink, which may happen in a destructor.
 void hand_over() {
+    let_pending_writer_out(false);
     if (console.buffer.used == 0) {
         return;
     }
     if (console.kind == sink::stream && !console.failed) {
-        std::fwrite(console.buffer.data, 1, console.buffer.used, console.stream);
+        write_to_stream(console.stream, console.buffer.data, console.buffer.used);
     } else if (console.kind == sink::capture) {
         console.capture->append(console.buffer.data, console.buffer.used);
     }
@@ -156,15 +211,44 @@ void out_printf(const char* format, ...) {
     io_detail::end_text();
 }
 
-void out_flush() {
+namespace {
+
+// The pending writer's text, then the console's; false when the console's
+// write failed.
+bool write_everything_out(bool may_end_run) {
+    let_pending_writer_out(may_end_run);
     if (console.failed || console.kind != sink::stream) {
-        return;
+        return true;
     }
-    if (console.buffer.data != nullptr) {
-        drain_to_stream(console.buffer);
-    }
-    if (std::fflush(console.stream) != 0 || std::ferror(console.stream)) {
+    return write_out(console.buffer) && std::fflush(console.stream) == 0 &&
+           !std::ferror(console.stream);
+}
+
+}  // namespace
+
+void out_flush() {
+    if (!write_everything_out(true)) {
         report_output_failure();
+    }
+}
+
+void flush_before_error() noexcept {
+    if (!write_everything_out(false)) {
+        note_output_failure();
+    }
+}
+
+void set_write_out_hook(write_out_hook hook) {
+    pending_writer = hook;
+}
+
+std::size_t out_mark() {
+    return console.buffer.used;
+}
+
+void out_rewind(std::size_t mark) {
+    if (mark < console.buffer.used) {
+        console.buffer.used = mark;
     }
 }
 
@@ -193,10 +277,14 @@ void set_input_stream(std::FILE* stream) {
 }
 
 int in_getc() {
-    if (console.input == nullptr) {
+    std::FILE* input = console.input;
+    if (input == nullptr || !input_buffered(input)) {
+        out_flush();
+    }
+    if (input == nullptr) {
         return EOF;
     }
-    return std::getc(console.input);
+    return std::getc(input);
 }
 
 void in_ungetc(int c) {
@@ -206,7 +294,6 @@ void in_ungetc(int c) {
 }
 
 void pause_key() {
-    out_flush();
     in_getc();
 }
 
@@ -227,7 +314,11 @@ void prepare_standard_streams() {
     // program says which file, where the signal would kill it without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     // Fully buffered when nobody watches; a terminal sees each line at once.
+    // The console writes its own buffer past this one; this one is for what
+    // goes to standard output through stdio (a generated instance file).
+    // glibc ignores the size asked for without a buffer to go with it.
     if (!isatty(STDOUT_FILENO)) {
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+        static char stdout_buffer[1 << 16];
+        std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
     }
 }

@@ -4,6 +4,7 @@
 // elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,27 @@ struct run_exit {
 [[noreturn]] void end_run(int status);
 
 void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes out what the console holds, and first what the writer below holds.
 void out_flush();
+// The same before a message on standard error, for code that cannot end the
+// run there: a failed write is reported as always and turns the console off.
+void flush_before_error() noexcept;
+
+// A writer whose text waits for the console's moments of writing out (the
+// tabu trace file): called before the console's own text leaves, so at every
+// flush (before a read that would wait, before standard error, at the end)
+// and whenever the console's buffer fills. may_end_run is false where the
+// console only changes hands or the thread ends, and a failure can no longer
+// end the run. One per thread; nullptr clears it.
+using write_out_hook = void (*)(bool may_end_run);
+void set_write_out_hook(write_out_hook hook);
+
+// Where the console's text not yet written out ends, and dropping what came
+// after such a mark: a writer that meets its own failure when the console
+// writes out ends the run where it would have failed had it written at once.
+// A mark holds until the console next writes out.
+std::size_t out_mark();
+void out_rewind(std::size_t mark);
 
 namespace io_detail {
 // What every line of output looks at first, in plain thread-local words (no
@@ -62,8 +83,8 @@ void out_text(const Pieces&... pieces) {
 
 // Where the output goes: a stdio stream (standard output by default), a string
 // (tests), or nowhere (silent runs). Text for a stream is gathered in a large
-// buffer of the console's and reaches the stream at out_flush, when the buffer
-// fills, or at once when the stream is a terminal.
+// buffer of the console's and reaches the stream's descriptor in one write at
+// out_flush, when the buffer fills, or at once when the stream is a terminal.
 void set_output_stream(std::FILE* stream);
 // The name the write-failure message on standard error starts with (mochila
 // unless changed); set once at start-up, before any thread runs.
@@ -90,6 +111,8 @@ void restore_console(const console_connection& connection);
 // and makes a reader that went away, or a file size limit, a write failure
 // instead of a signal. Call it first in main, before anything is written.
 void prepare_standard_streams();
+// One character of input. When none is buffered already, so that the read may
+// wait, the console is flushed first: whoever answers sees what was asked.
 int in_getc();
 void in_ungetc(int c);
 

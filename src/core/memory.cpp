@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/io.h"
+
 namespace {
 
 thread_local const char* memory_note = nullptr;
@@ -19,6 +21,7 @@ const char* take_memory_note() noexcept {
 }
 
 void report_memory_exhausted(const char* program, const char* what_for) noexcept {
+    flush_before_error();
     if (what_for != nullptr) {
         std::fprintf(stderr, "%s: memoria insuficiente para alocar %s\n", program, what_for);
     } else {

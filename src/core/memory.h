@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/harness.h"
+#include "core/run_context.h"
 
 // A failed allocation with what it was for. A std::bad_alloc, so that every
 // handler written for that still takes it.
@@ -39,16 +39,17 @@ decltype(auto) allocating(const char* what_for, Body&& body) {
     }
 }
 
-// A run that ends itself on a failed allocation (through end_run, after its
-// own console message) leaves what it was allocating here, on its thread, for
-// the program to name on standard error.
+// A run that fails on an allocation (after its own console message) leaves
+// what it was allocating here, on its thread, for the program to name on
+// standard error.
 void note_memory_exhausted(const char* what_for) noexcept;
 // The note, cleared; nullptr when there is none.
 const char* take_memory_note() noexcept;
 
-// Writes "<program>: memoria insuficiente para alocar <what>" on standard
-// error, or without the purpose when it is nullptr. Formats in stdio's own
-// buffer, since the memory for a string may be what ran out.
+// Writes out what the console holds, then "<program>: memoria insuficiente
+// para alocar <what>" on standard error, or without the purpose when it is
+// nullptr. Formats in stdio's own buffer, since the memory for a string may be
+// what ran out.
 void report_memory_exhausted(const char* program, const char* what_for) noexcept;
 
 // Runs body and returns its status as run_to_status does. A failed

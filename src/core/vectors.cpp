@@ -3,16 +3,16 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/io.h"
 #include "core/memory.h"
+#include "core/run_context.h"
 
 namespace {
 
-// The menu's message on the console; the program names it on standard error.
+// The menu's message, shown by the run's reporter; the program names it on
+// standard error.
 [[noreturn]] void vector_exhausted() {
     note_memory_exhausted("um vetor de um metodo");
-    out_printf("Falta memoria para alocar o vetor de ponteiros");
-    end_run(1);
+    throw method_failure{"Falta memoria para alocar o vetor de ponteiros"};
 }
 
 template <typename T>

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// k zeroed ints; on exhaustion prints the allocator's message and ends the run.
+// k zeroed ints; on exhaustion the run fails with the allocator's message
+// (method_failure, core/run_context.h).
 std::vector<int> alloc_vector(int k);
 std::vector<double> alloc_real_vector(int k);
 // k zeroed 64-bit values, for objectives and weights of many solutions.

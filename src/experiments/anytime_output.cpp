@@ -14,7 +14,7 @@ void add_instance_runs(anytime_record& record, const batch_instance& entry,
             const run_result& r = results[i][k];
             run_trajectory run;
             run.run_id = static_cast<int>(record.runs.size()) + 1;
-            run.method = method_row(config.methods[i]).cli_name;
+            run.method = config.methods[i]->name;
             run.instance = entry.csv_name;
             run.seed = config.first_seed + static_cast<std::uint32_t>(k);
             run.evaluations = r.evaluations;

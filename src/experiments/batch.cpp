@@ -9,30 +9,11 @@
 #include <utility>
 
 #include "core/evaluations.h"
-#include "core/harness.h"
-#include "core/solution.h"
 #include "core/io.h"
 #include "core/memory.h"
+#include "core/run_context.h"
+#include "core/solution.h"
 #include "methods/run_method.h"
-
-namespace {
-
-// The method with the menu's parameters, but for the VNS budget.
-void call_method(const instance& inst, run_state& state, method_id method,
-                 const method_parameters& params, const vns_budget& budget) {
-    method_parameters with_budget = params;
-    if (budget.cycles >= 0) {
-        // With a cycle budget the clock must never be what stops the VNS.
-        with_budget.vns_time_limit = 1e9;
-        with_budget.vns_max_cycles = budget.cycles;
-    } else {
-        with_budget.vns_time_limit = budget.seconds;
-        with_budget.vns_max_cycles = -1;
-    }
-    run_method(method, inst, state, with_budget);
-}
-
-}  // namespace
 
 long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b, int n) {
     long long flips = 0;
@@ -42,43 +23,43 @@ long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b,
     return flips;
 }
 
-run_result silent_run(const instance& inst, method_id method, start_kind start, std::uint32_t seed,
-                      const method_parameters& params, const vns_budget& vns,
+run_result silent_run(const instance& inst, const method_descriptor& method, start_kind start,
+                      std::uint32_t seed, const parameter_values& values,
                       const run_limits& limits) {
     auto begin = std::chrono::steady_clock::now();
-    run_scope scope(seed, output_sink::nowhere(), nullptr);
     const bool budget = limits.evaluations >= 0 || limits.seconds >= 0;
-    begin_counted_run({limits.evaluations, limits.seconds}, budget || limits.trajectory);
     // However the run ends, nothing after it on this thread is cut or followed.
-    struct counted_run_end {
-        ~counted_run_end() { end_counted_run(); }
-    } counted_run_end;
+    run_context context(run_settings::silent_run(seed, {limits.evaluations, limits.seconds},
+                                                 budget || limits.trajectory));
     run_state state;
-    try {
-        for (;;) {
-            const long long before = evaluations_so_far();
-            reset_run_state(inst, state);
-            bool run = true;
-            if (method_row(method).needs_start) {
-                // The menu's first option; its report goes nowhere.
-                make_initial_solution(start, inst, state);
-                note_solution(state.s, state.fo);
-                // The menu treats fo 0 as "no solution" and refuses a guarded method.
-                run = state.fo != 0;
-            }
-            if (run) {
-                call_method(inst, state, method, params, vns);
-            }
-            note_solution(state.s, state.fo);
-            // A round without an evaluation would never spend the budget.
-            if (!budget || !limits.restarts || budget_spent() || evaluations_so_far() == before) {
-                break;
-            }
-        }
-    } catch (const evaluation_budget_spent&) {
-    }
-    auto end = std::chrono::steady_clock::now();
     run_result result;
+    result.status = run_to_status([&]() {
+        try {
+            for (;;) {
+                const long long before = evaluations_so_far();
+                reset_run_state(inst, state);
+                bool run = true;
+                if (method.needs_start) {
+                    // The menu's first option; its report goes nowhere.
+                    make_initial_solution(start, inst, state);
+                    note_solution(state.s, state.fo);
+                    // The menu treats fo 0 as "no solution" and refuses a guarded method.
+                    run = state.fo != 0;
+                }
+                if (run) {
+                    run_method(method, inst, state, values, context.report(), seed);
+                }
+                note_solution(state.s, state.fo);
+                // A round without an evaluation would never spend the budget.
+                if (!budget || !limits.restarts || budget_spent() ||
+                    evaluations_so_far() == before) {
+                    break;
+                }
+            }
+        } catch (const evaluation_budget_spent&) {
+        }
+    });
+    auto end = std::chrono::steady_clock::now();
     result.seconds = std::chrono::duration<double>(end - begin).count();
     result.evaluations = evaluations_so_far();
     if (budget && !noted_improvements().empty()) {
@@ -109,7 +90,7 @@ long long shard_task_count(const batch_config& config) {
 }
 
 std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch_config& config,
-                                               std::optional<method_id>& failed_method,
+                                               const method_descriptor*& failed_method,
                                                std::uint32_t& failed_seed) {
     int method_total = static_cast<int>(config.methods.size());
     int runs = config.runs;
@@ -139,9 +120,6 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
         return results;
     }
 
-    method_parameters params = config.params;
-    params.tabu_trace_path = nullptr;
-
     // Tasks are taken in order from one counter, seed after seed with every
     // method at each, so that a batch stopped by its deadline has about as
     // many runs of each method; each task writes only its own slot, so the
@@ -153,7 +131,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
     std::atomic<bool> out_of_time{false};
     std::mutex lock;
     std::exception_ptr failure;
-    method_id failure_method = method_id::descent_1;
+    const method_descriptor* failure_method = nullptr;
     std::uint32_t failure_seed = 0;
 
     auto worker = [&]() {
@@ -177,18 +155,15 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                 run_started(*config.progress);
             }
             try {
-                run_result r;
-                int status = run_to_status([&]() {
-                    r = silent_run(inst, config.methods[i], config.start, seed, params, config.vns,
-                                   config.limits);
-                });
-                if (status != 0) {
-                    // A run that ran out of memory ended itself after a
-                    // message to its silent console; the note names it.
+                run_result r = silent_run(inst, *config.methods[i], config.start, seed,
+                                          config.values, config.limits);
+                if (r.status != 0) {
+                    // A run that ran out of memory failed after a message
+                    // to its silent console; the note names it.
                     if (const char* what_for = take_memory_note()) {
                         throw memory_exhausted(what_for);
                     }
-                    throw run_exit{status};
+                    throw run_exit{r.status};
                 }
                 if (config.reference != nullptr) {
                     r.distance = hamming_distance(r.solution, *config.reference, inst.n);
@@ -224,8 +199,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
         }
     }
     if (threads.empty()) {
-        out_printf("Nao foi possivel criar as threads das execucoes.\n");
-        end_run(1);
+        current_reporter().fail("Nao foi possivel criar as threads das execucoes.\n");
     }
     // A run in flight at the deadline is finished: the batch overruns it by
     // at most the length of one run.

@@ -9,16 +9,9 @@
 
 #include "core/evaluations.h"
 #include "core/instance.h"
+#include "core/method_descriptor.h"
 #include "experiments/progress.h"
-#include "methods/method_parameters.h"
-#include "methods/method_table.h"
-
-// How long one VNS run lasts. A number of full cycles makes it reproducible; a
-// time limit (cycles < 0) makes its results depend on the machine.
-struct vns_budget {
-    long cycles = 100;
-    double seconds = 0.0;
-};
+#include "methods/starts.h"
 
 // What ends a run besides the method's own rule, and what is kept of it.
 struct run_limits {
@@ -40,28 +33,33 @@ struct run_result {
     std::vector<noted_improvement> improvements;  // with run_limits::trajectory
     std::vector<int> solution;  // the final 0/1 vector, n entries; see run_batch
     long long distance = -1;    // flips from the batch's reference set; -1 without one
+    // 0, or the status of a run that failed (its message went to its silent
+    // console; an allocation's is noted in core/memory.h).
+    int status = 0;
 };
 
 // Number of items where the two 0/1 vectors differ (both of size n).
 long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b, int n);
 
 // One silent run, as a menu session would make it after seeding the generator
-// with seed: the start (when the method needs one),
-// then the method with the menu's parameters. Each run gets a fresh run state.
-// A guarded method whose start has fo 0 is not run, as in the menu.
-// Under a budget, the result is the best solution the run held.
-run_result silent_run(const instance& inst, method_id method, start_kind start, std::uint32_t seed,
-                      const method_parameters& params, const vns_budget& vns,
+// with seed: the start (when the method needs one), then the method with
+// these parameter values (those not given are the menu's). Each run gets a
+// fresh run state. A guarded method whose start has fo 0 is not run, as in
+// the menu. Under a budget, the result is the best solution the run held.
+run_result silent_run(const instance& inst, const method_descriptor& method, start_kind start,
+                      std::uint32_t seed, const parameter_values& values,
                       const run_limits& limits = {});
 
 struct batch_config {
-    std::vector<method_id> methods;
+    // Every method the program knows (the CSV has a column for each of their
+    // parameters), and those that run, in the order run.
+    const method_list* all_methods = nullptr;
+    std::vector<const method_descriptor*> methods;
     start_kind start = start_kind::greedy;
     int runs = 30;
     std::uint32_t first_seed = 1000;
     int threads = 1;
-    vns_budget vns;
-    method_parameters params;  // the trace file is never written
+    parameter_values values;  // by the columns of the methods' parameter rows
     // The grid is instances x methods x runs, in that order; this instance's
     // runs are its tasks task_offset, task_offset + 1, ... and only those with
     // task mod shard_count = shard_index - 1 are run.
@@ -84,8 +82,9 @@ long long shard_task_count(const batch_config& config);
 
 // results[i] holds the runs of config.methods[i] in the shard, seeds
 // ascending (all of them, seeds first_seed + k, without a shard). Worker
-// threads are silent and read no input. A run that ends the program (run_exit)
-// stops the batch and is rethrown here, with failed_method and failed_seed set.
+// threads are silent and read no input. A run that fails stops the batch and
+// ends it here (run_exit, or memory_exhausted for an allocation), with
+// failed_method and failed_seed set.
 std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch_config& config,
-                                               std::optional<method_id>& failed_method,
+                                               const method_descriptor*& failed_method,
                                                std::uint32_t& failed_seed);

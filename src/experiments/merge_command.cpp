@@ -93,7 +93,7 @@ bool read_records(const std::string& data, std::vector<csv_record>& records, int
 struct merged_run {
     std::string where;  // "file:line"
     const csv_record* record = nullptr;
-    method_id method = method_id::descent_1;
+    const method_descriptor* method = nullptr;
     run_result result;
 };
 
@@ -152,13 +152,13 @@ class row_reader {
 };
 
 // The CSV's header as the batch writes it.
-std::string expected_header() {
+std::string expected_header(const method_list& methods) {
     std::string text;
     std::FILE* file = std::tmpfile();
     if (file == nullptr) {
         throw merge_error("nao foi possivel criar um arquivo temporario");
     }
-    write_csv_header(file);
+    write_csv_header(file, methods);
     std::rewind(file);
     char buffer[4096];
     std::size_t got = 0;
@@ -176,14 +176,12 @@ std::string expected_header() {
 struct merged_instance {
     batch_instance entry;
     reference_optimum optimum;
-    std::vector<method_id> methods;
+    std::vector<const method_descriptor*> methods;
     std::vector<std::vector<run_result>> results;
 };
 
-// The columns of the batch's configuration, which every row must share.
-const char* const configuration_columns[] = {"vns_cycles", "vns_time"};
-
-void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
+void merge(const std::vector<std::string>& paths, const std::string& csv_path,
+           const method_list& methods) {
     // Through a temporary renamed on completion, never over one of the shards;
     // an error on the way removes it.
     output_file out;
@@ -193,7 +191,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
             throw merge_error(error.message, error.status);
         }
     }
-    std::string header_text = expected_header();
+    std::string header_text = expected_header(methods);
     std::vector<std::string> header;
     {
         std::vector<csv_record> parsed;
@@ -235,12 +233,12 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
                                   " campos, esperados " + std::to_string(header.size()));
             }
             row_reader row(header, record, run.where);
-            const method_info* method = find_method(row.text("method"));
+            const method_descriptor* method = find_method(methods, row.text("method"));
             if (method == nullptr) {
                 throw merge_error(run.where + ": metodo desconhecido: '" + row.text("method") + "'");
             }
             run.record = &record;
-            run.method = method->id;
+            run.method = method;
             run.result.task = row.integer("task");
             run.result.seed = static_cast<std::uint32_t>(row.integer("seed"));
             run.result.fo = row.integer("fo");
@@ -273,31 +271,20 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
     const std::vector<std::string>& first_fields = runs[0].record->fields;
     row_reader first(header, *runs[0].record, runs[0].where);
     batch_config config;
+    config.all_methods = &methods;
     config.first_seed = runs[0].result.seed;
-    if (!first.text("vns_cycles").empty()) {
-        config.vns.cycles = static_cast<long>(first.integer("vns_cycles"));
-    } else {
-        config.vns.cycles = -1;
-        config.vns.seconds = first.real("vns_time");
-    }
+    config.values = default_parameter_values(methods);
     std::vector<std::size_t> shared;
     for (std::size_t c = 0; c < header.size(); c++) {
-        bool is_parameter = false;
-        for (const parameter_setting& p : parameter_settings(config.params)) {
-            is_parameter = is_parameter || header[c] == p.column;
-        }
-        for (const char* name : configuration_columns) {
-            is_parameter = is_parameter || header[c] == name;
-        }
-        if (is_parameter) {
-            shared.push_back(c);
+        for (const parameter_row* row : parameter_rows(methods)) {
+            if (header[c] == row->column) {
+                shared.push_back(c);
+            }
         }
     }
     for (std::size_t c : shared) {
-        if (header[c] == "vns_cycles" || header[c] == "vns_time") {
-            continue;
-        }
-        std::string refused = set_parameter_column(header[c], first_fields[c], config.params);
+        std::string refused =
+            set_parameter_column(methods, header[c], first_fields[c], config.values);
         if (!refused.empty()) {
             throw merge_error(runs[0].where + ": " + refused);
         }
@@ -375,7 +362,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
                 whole = seeds[k].seed == config.first_seed + static_cast<std::uint32_t>(k);
             }
             if (!whole) {
-                throw merge_error(inst.entry.label + ", " + method_row(inst.methods[m]).cli_name +
+                throw merge_error(inst.entry.label + ", " + inst.methods[m]->name +
                                   ": as sementes nao sao as das outras execucoes");
             }
         }
@@ -414,7 +401,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path) {
 
 }  // namespace
 
-int merge_command(const std::vector<std::string>& args) {
+int merge_command(const std::vector<std::string>& args, const method_list& methods) {
     CLI::App app("", command_name);
     app.description(
         "Junta os CSVs das fatias de um lote (--shard I/N --csv) e mostra a tabela que o lote "
@@ -466,7 +453,7 @@ int merge_command(const std::vector<std::string>& args) {
         return 2;
     }
     try {
-        merge(paths, csv_path);
+        merge(paths, csv_path, methods);
     } catch (const merge_error& e) {
         std::fprintf(stderr, "%s: %s\n", command_name, e.message().c_str());
         return e.status();

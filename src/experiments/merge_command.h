@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/method_descriptor.h"
+
 // The arguments after "merge": [--csv OUT] FILE... Returns 0; 1 when a file
 // cannot be read, is not such a CSV, is an incomplete shard or the files do
 // not make one whole grid (a run missing or twice); 2 for a bad option or an
-// output that is one of the inputs.
-int merge_command(const std::vector<std::string>& args);
+// output that is one of the inputs. methods are the batch's: the CSV has a
+// column for each of their parameters.
+int merge_command(const std::vector<std::string>& args, const method_list& methods);

@@ -22,7 +22,6 @@ constexpr long long max_items = 1000000;
 constexpr long long max_runs = 1000000;
 constexpr long long max_threads = 1024;
 constexpr long long max_seed = 4294967295LL;
-constexpr double max_vns_seconds = 1e6;
 constexpr double max_exact_seconds = 1e6;
 constexpr long long max_shards = 1000000;
 
@@ -79,22 +78,22 @@ std::string integer_in_range(const std::string& option, const std::string& text,
     return "";
 }
 
-std::string parse_methods(const std::string& text, std::vector<method_id>& methods) {
+std::string parse_methods(const std::string& text, const method_list& known,
+                          std::vector<const method_descriptor*>& methods) {
     methods.clear();
     std::size_t begin = 0;
     for (;;) {
         std::size_t comma = text.find(',', begin);
         std::string name =
             text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-        const method_info* found = find_method(name);
+        const method_descriptor* found = find_method(known, name);
         if (found == nullptr) {
             return "metodo desconhecido em --methods: '" + name + "'";
         }
-        method_id method = found->id;
-        if (std::find(methods.begin(), methods.end(), method) != methods.end()) {
+        if (std::find(methods.begin(), methods.end(), found) != methods.end()) {
             return "metodo repetido em --methods: '" + name + "'";
         }
-        methods.push_back(method);
+        methods.push_back(found);
         if (comma == std::string::npos) {
             return "";
         }
@@ -102,15 +101,27 @@ std::string parse_methods(const std::string& text, std::vector<method_id>& metho
     }
 }
 
-// The methods' names, each with its place in the menu.
-std::string method_list() {
+// The methods' names, each with its place in the menu when it has one.
+std::string method_names(const method_list& methods) {
     std::string list;
-    for (const method_info& m : method_table()) {
-        list += std::string(list.empty() ? "" : ", ") + m.cli_name + " (" +
-                std::to_string(m.menu_option) +
-                (m.sub_choice > 0 ? "." + std::to_string(m.sub_choice) : "") + ")";
+    for (const method_descriptor& m : methods) {
+        list += (list.empty() ? "" : ", ") + m.name;
+        if (m.menu_option > 0) {
+            list += " (" + std::to_string(m.menu_option) +
+                    (m.sub_choice > 0 ? "." + std::to_string(m.sub_choice) : "") + ")";
+        }
     }
     return list;
+}
+
+// " e uma coluna por parametro dos metodos (descent_sample ... vns_time)".
+std::string parameter_columns_text(const method_list& methods) {
+    std::vector<const parameter_row*> rows = parameter_rows(methods);
+    if (rows.empty()) {
+        return "";
+    }
+    return " e uma coluna por parametro dos metodos (" + rows.front()->column +
+           (rows.size() > 1 ? " ... " + rows.back()->column : "") + ")";
 }
 
 std::string start_list() {
@@ -237,12 +248,9 @@ class help_formatter : public CLI::Formatter {
     }
 };
 
-// What the checks of one parse leave behind: the first refusal, and which of
-// the two VNS budgets were given.
+// What the checks of one parse leave behind: the first refusal.
 struct parse_state {
     std::string error;
-    bool cycles_given = false;
-    bool time_given = false;
 };
 
 using value_check = std::function<std::string(const std::string&)>;
@@ -296,16 +304,13 @@ void add_seconds(CLI::App& app, parse_state& state, const std::string& name,
 template <class T>
 void add_integer(CLI::App& app, parse_state& state, const std::string& name,
                  const std::string& value_name, const std::string& text, const std::string& group,
-                 long long low, long long high, T& target, bool* given = nullptr) {
+                 long long low, long long high, T& target) {
     add_valued(app, state, name, value_name, text, group,
-               [name, low, high, &target, given](const std::string& value) {
+               [name, low, high, &target](const std::string& value) {
                    long long number = 0;
                    std::string refusal = integer_in_range(name, value, low, high, number);
                    if (refusal.empty()) {
                        target = static_cast<T>(number);
-                       if (given != nullptr) {
-                           *given = true;
-                       }
                    }
                    return refusal;
                });
@@ -376,7 +381,8 @@ void define_generate(CLI::App& sub, generate_options& options, parse_state& stat
 
 // Every option of the program, bound to options, with the defaults of
 // experiment_options in the help.
-void define_options(CLI::App& app, experiment_options& options, parse_state& state) {
+void define_options(CLI::App& app, const method_list& methods, experiment_options& options,
+                    parse_state& state) {
     const experiment_options defaults;
     const std::string instance = "Instancia";
     const std::string runs = "Execucoes";
@@ -434,9 +440,9 @@ void define_options(CLI::App& app, experiment_options& options, parse_state& sta
     add_valued(app, state, "--methods", "LISTA",
                "metodos separados por virgula, na ordem da tabela (padrao: todos); com a opcao "
                "do menu: " +
-                   method_list(),
-               runs, [&options](const std::string& value) {
-                   return parse_methods(value, options.methods);
+                   method_names(methods),
+               runs, [&options, &methods](const std::string& value) {
+                   return parse_methods(value, methods, options.methods);
                });
     add_valued(app, state, "--start", "TIPO",
                "solucao inicial: " + start_list() +
@@ -458,25 +464,6 @@ void define_options(CLI::App& app, experiment_options& options, parse_state& sta
                 "primeira semente, de 0 a " + std::to_string(max_seed) +
                     " (padrao: " + std::to_string(defaults.seed) + ")",
                 runs, 0, max_seed, options.seed);
-    add_integer(app, state, "--vns-cycles", "K",
-                "a VNS para apos K ciclos completos; reprodutivel (padrao: " +
-                    std::to_string(defaults.vns.cycles) + ")",
-                runs, 1, LONG_MAX, options.vns.cycles, &state.cycles_given);
-    add_valued(app, state, "--vns-time", "T",
-               "a VNS para pelo relogio apos T segundos (ate 1000000); os resultados passam a "
-               "depender da velocidade da maquina",
-               runs, [&state, &options](const std::string& value) {
-                   double seconds = 0.0;
-                   if (!parse_seconds(value, seconds) || seconds <= 0.0 ||
-                       seconds > max_vns_seconds) {
-                       return "valor invalido para --vns-time: '" + value +
-                              "' (esperado um numero de segundos maior que 0 e ate 1000000)";
-                   }
-                   options.vns.seconds = seconds;
-                   options.vns.cycles = -1;
-                   state.time_given = true;
-                   return std::string();
-               });
     add_integer(app, state, "--budget-evaluations", "E",
                 "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor solucao "
                 "que teve (o que conta como avaliacao esta no README)",
@@ -516,7 +503,7 @@ void define_options(CLI::App& app, experiment_options& options, parse_state& sta
                    options.shard_count = static_cast<int>(count);
                    return std::string();
                });
-    add_parameter_options(app, options.params, state.error);
+    add_parameter_options(app, methods, options.values, state.error);
 
     add_seconds(app, state, "--exact-time",
                 "limite em segundos do calculo do otimo exato de cada instancia, ate 1000000 "
@@ -538,9 +525,8 @@ void define_options(CLI::App& app, experiment_options& options, parse_state& sta
              "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
              "gap_upper_bound (em porcento), distance, evaluations; depois o que merge precisa para refazer "
              "a tabela: task (o indice da execucao na grade), label, penalty, feasible_optimum, "
-             "feasible_upper_bound, feasible_proven, known_optimum, exact_seconds, vns_cycles, "
-             "vns_time e uma coluna por parametro dos metodos (descent_sample ... ga_mutation) "
-             "(padrao: nenhum arquivo)",
+             "feasible_upper_bound, feasible_proven, known_optimum, exact_seconds" +
+                 parameter_columns_text(methods) + " (padrao: nenhum arquivo)",
              output, options.csv_path);
     add_valued(app, state, "--log", "PASTA",
                "grava em PASTA a trajetoria de cada execucao (cada melhora da melhor solucao: "
@@ -646,15 +632,15 @@ std::string generate_usage_text() {
     CLI::App app("", program_name);
     experiment_options options;
     parse_state state;
-    define_options(app, options, state);
+    define_options(app, method_list(), options, state);
     return app.get_subcommand("generate")->help();
 }
 
-std::string usage_text() {
+std::string usage_text(const method_list& methods) {
     CLI::App app("", program_name);
     experiment_options options;
     parse_state state;
-    define_options(app, options, state);
+    define_options(app, methods, options, state);
     return app.help();
 }
 
@@ -667,8 +653,8 @@ const char* version_text() {
     return text.c_str();
 }
 
-bool parse_options(const std::vector<std::string>& args, experiment_options& options,
-                   std::string& error) {
+bool parse_options(const std::vector<std::string>& args, const method_list& methods,
+                   experiment_options& options, std::string& error) {
     // CLI11 reads "-V5" as -V and then "-5", and "-h=1" as -h and "-=1"; the
     // user wrote neither, so such an argument is refused whole. Only -h and -V
     // can be grouped; a minus and a digit is a negative number.
@@ -682,7 +668,8 @@ bool parse_options(const std::vector<std::string>& args, experiment_options& opt
     }
     CLI::App app("", program_name);
     parse_state state;
-    define_options(app, options, state);
+    options.values = default_parameter_values(methods);
+    define_options(app, methods, options, state);
     // CLI11 takes the arguments last first. It reads "--runs=" as "--runs"
     // without a value, which would take the next argument; here it is an empty
     // value, refused as such.
@@ -766,8 +753,8 @@ bool parse_options(const std::vector<std::string>& args, experiment_options& opt
         error = "--plots-dir so vale com --report";
         return false;
     }
-    if (state.cycles_given && state.time_given) {
-        error = "use --vns-cycles ou --vns-time, nao os dois";
+    error = parameter_option_conflict(app, methods);
+    if (!error.empty()) {
         return false;
     }
     if (options.restarts && options.budget_evaluations < 0 && options.budget_seconds < 0) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/method_descriptor.h"
 #include "experiments/batch.h"
 #include "experiments/generate_command.h"
 #include "experiments/statistics_output.h"
 #include "instances/instance_data.h"
-#include "methods/method_parameters.h"
-#include "methods/method_table.h"
+#include "methods/starts.h"
 
 namespace CLI {
 class App;
@@ -27,11 +27,11 @@ struct experiment_options {
     std::string benefits_path = default_benefits_file;
     int n = default_item_count;
     int capacity = default_capacity;
-    std::vector<method_id> methods;  // empty: every method, in menu order
+    // Of the program's list; empty: every method of it, in its order.
+    std::vector<const method_descriptor*> methods;
     start_kind start = start_kind::greedy;
     int runs = 30;
     std::uint32_t seed = 1000;
-    vns_budget vns;
     int threads = 0;  // 0: one per hardware thread
     std::string csv_path;
     long long budget_evaluations = -1;  // none when negative
@@ -40,8 +40,9 @@ struct experiment_options {
     std::string log_path;  // the trajectories' folder; none when empty
     double max_seconds = 0.0;  // --max-seconds; 0: no limit
     bool progress = false;     // --progress: plain progress lines off a terminal
-    // The methods' parameters and the slice of the grid this process runs.
-    method_parameters params;
+    // The methods' parameters (every row of the list, at its default unless
+    // given) and the slice of the grid this process runs.
+    parameter_values values;
     int shard_index = 1;  // --shard I/N, 1 <= I <= N
     int shard_count = 1;
     statistics_options stats;  // --stats, --stats-csv, --cd-data, --stats-by, --alpha
@@ -54,13 +55,14 @@ struct experiment_options {
     generate_options generator;
 };
 
-// Parses the arguments after the program's name. On a bad option or value
-// returns false with a message for the user in error.
-bool parse_options(const std::vector<std::string>& args, experiment_options& options,
-                   std::string& error);
+// Parses the arguments after the program's name, for a program that knows
+// these methods. On a bad option or value returns false with a message for
+// the user in error.
+bool parse_options(const std::vector<std::string>& args, const method_list& methods,
+                   experiment_options& options, std::string& error);
 
 // The text of --help, laid out for 80 columns, with the defaults above.
-std::string usage_text();
+std::string usage_text(const method_list& methods);
 // The text of generate --help.
 std::string generate_usage_text();
 // Lays out the help of another command of the program (run-one, merge) as

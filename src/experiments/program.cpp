@@ -11,13 +11,15 @@
 #include <optional>
 #include <thread>
 
-#include "core/harness.h"
 #include "core/io.h"
+#include "core/memory.h"
+#include "core/run_context.h"
 #include "exact/exact_result.h"
 #include "experiments/anytime_output.h"
 #include "experiments/batch.h"
 #include "experiments/generate_command.h"
 #include "experiments/instance_set.h"
+#include "experiments/interrupt_cleanup.h"
 #include "experiments/memory_estimate.h"
 #include "experiments/merge_command.h"
 #include "experiments/options.h"
@@ -55,10 +57,11 @@ bool anytime_shown(const experiment_options& options) {
            options.budget_seconds >= 0;
 }
 
-batch_config make_config(const experiment_options& options) {
+batch_config make_config(const experiment_options& options, const method_list& methods) {
     batch_config config;
-    for (const method_info& m : method_table()) {
-        config.methods.push_back(m.id);
+    config.all_methods = &methods;
+    for (const method_descriptor& m : methods) {
+        config.methods.push_back(&m);
     }
     if (!options.methods.empty()) {
         config.methods = options.methods;
@@ -67,13 +70,12 @@ batch_config make_config(const experiment_options& options) {
     config.runs = options.runs;
     config.first_seed = options.seed;
     config.threads = options.threads > 0 ? options.threads : hardware_threads();
-    config.vns = options.vns;
     config.limits.evaluations = options.budget_evaluations;
     config.limits.seconds = options.budget_seconds;
     config.limits.restarts = options.restarts;
     // The page draws its convergence curves and ECDF from the trajectories.
     config.limits.trajectory = anytime_shown(options) || !options.report_dir.empty();
-    config.params = options.params;
+    config.values = options.values;
     config.shard_index = options.shard_index;
     config.shard_count = options.shard_count;
     return config;
@@ -154,7 +156,7 @@ int run_instance(const batch_instance& entry, const reference_optimum& optimum,
     const std::vector<int>& best_set = optimum.penalised.solution;
     config.reference =
         best_set.size() == static_cast<std::size_t>(entry.inst.n) ? &best_set : nullptr;
-    std::optional<method_id> failed_method;
+    const method_descriptor* failed_method = nullptr;
     std::uint32_t failed_seed = 0;
     int status = 0;
     try {
@@ -167,18 +169,19 @@ int run_instance(const batch_instance& entry, const reference_optimum& optimum,
     } catch (const std::exception&) {
         status = 1;
     }
-    if (status != 0 && failed_method) {
+    if (status != 0 && failed_method != nullptr) {
         // The run's own message went to its silent console.
         report_error("A execucao do metodo %s com a semente %u falhou em %s.\n",
-                     method_row(*failed_method).cli_name, failed_seed, entry.label.c_str());
+                     failed_method->name.c_str(), failed_seed, entry.label.c_str());
     }
     return status;
 }
 
 // The deadline runs from the start, reading the instances included.
-int run_loaded(const experiment_options& options, const std::vector<batch_instance>& instances,
-               const batch_deadline& deadline, const std::vector<std::string>& args) {
-    batch_config config = make_config(options);
+int run_loaded(const experiment_options& options, const method_list& methods,
+               const std::vector<batch_instance>& instances, const batch_deadline& deadline,
+               const std::vector<std::string>& args) {
+    batch_config config = make_config(options, methods);
     // Checked before the runs, so that a bad path or a batch that cannot fit
     // does not cost a whole batch; the CSV replaces its destination only once
     // complete (output_file.h).
@@ -205,8 +208,8 @@ int run_loaded(const experiment_options& options, const std::vector<batch_instan
     const bool with_stats = statistics_wanted(options.stats) && !options.optimum_only;
     if (with_stats) {
         std::vector<std::string> names;
-        for (method_id m : config.methods) {
-            names.push_back(method_row(m).cli_name);
+        for (const method_descriptor* m : config.methods) {
+            names.push_back(m->name);
         }
         output_error error;
         if (!open_statistics(options.stats, names, input_files(options), stats, error)) {
@@ -217,7 +220,7 @@ int run_loaded(const experiment_options& options, const std::vector<batch_instan
     if (!options.optimum_only && !memory_suffices(config, instances)) {
         return 1;
     }
-    bool written = !with_csv || write_csv_header(csv.stream);
+    bool written = !with_csv || write_csv_header(csv.stream, methods);
 
     config.deadline = &deadline;
     progress_monitor progress;
@@ -374,18 +377,24 @@ int run_loaded(const experiment_options& options, const std::vector<batch_instan
 
 }  // namespace
 
-int run_experiments(const std::vector<std::string>& args) {
+int run_experiments(const std::vector<std::string>& args, const method_list& methods) {
     set_program_name(program_name);
+    const std::string unusable = method_list_error(methods);
+    if (!unusable.empty()) {
+        report_error("%s\n", unusable.c_str());
+        return 2;
+    }
     // Commands with command lines of their own.
     if (!args.empty() && (args[0] == "run-one" || args[0] == "merge")) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         return run_to_status([&]() {
-            return args[0] == "run-one" ? run_one_command(rest) : merge_command(rest);
+            return args[0] == "run-one" ? run_one_command(rest, methods)
+                                        : merge_command(rest, methods);
         });
     }
     experiment_options options;
     std::string error;
-    if (!parse_options(args, options, error)) {
+    if (!parse_options(args, methods, options, error)) {
         report_error("%s\nUse --help para ver as opcoes.\n", error.c_str());
         return 2;
     }
@@ -404,7 +413,7 @@ int run_experiments(const std::vector<std::string>& args) {
             return status;
         }
         if (options.help || options.version) {
-            out_printf("%s", options.help ? usage_text().c_str() : version_text());
+            out_printf("%s", options.help ? usage_text(methods).c_str() : version_text());
             out_flush();
             return 0;
         }
@@ -431,8 +440,21 @@ int run_experiments(const std::vector<std::string>& args) {
             report_error("%s\n", loaded.error.c_str());
             return loaded.status;
         }
-        int status = run_loaded(options, loaded.instances, deadline, args);
+        int status = run_loaded(options, methods, loaded.instances, deadline, args);
         out_flush();
         return status;
+    });
+}
+
+int batch_main(int argc, char** argv, const method_list& methods) {
+    prepare_standard_streams();
+    // Before any result file is begun, so that none is ever left half-made.
+    install_interrupt_cleanup(program_name);
+    run_settings settings = run_settings::console(output_sink::to_stream(stdout), stdin);
+    settings.seed = default_seed;
+    run_context context(settings);
+    return run_reporting_memory(program_name, [&]() {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return run_experiments(args, methods);
     });
 }

@@ -3,17 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/text_table.h"
 #include "core/io.h"
 #include "experiments/parameter_options.h"
 
 namespace {
 
-bool vns_on_clock(const batch_config& config) {
-    if (config.vns.cycles >= 0) {
-        return false;
-    }
-    for (method_id m : config.methods) {
-        if (m == method_id::vns) {
+bool any_on_clock(const batch_config& config) {
+    for (const method_descriptor* m : config.methods) {
+        if (stops_on_clock(*m, config.values)) {
             return true;
         }
     }
@@ -48,15 +46,15 @@ std::string csv_field(const std::string& text) {
 
 }  // namespace
 
-std::string known_optimum_text(long long known, const exact_result& feasible) {
+std::string known_optimum_text(long long known, const exact_result& feasible, const char* benefit) {
     long long value = feasible.value;
     long long bound = feasible.upper_bound;
     char text[160];
     if (feasible.proven && known == value) {
-        std::snprintf(text, sizeof text, "%lld, igual ao melhor beneficio viavel", known);
+        std::snprintf(text, sizeof text, "%lld, igual ao melhor %s", known, benefit);
     } else if (feasible.proven) {
-        std::snprintf(text, sizeof text,
-                      "%lld, DIFERENTE do melhor beneficio viavel calculado (%lld)", known, value);
+        std::snprintf(text, sizeof text, "%lld, DIFERENTE do melhor %s calculado (%lld)", known,
+                      benefit, value);
     } else if (known >= value && known <= bound) {
         std::snprintf(text, sizeof text, "%lld, entre os limites calculados (%lld a %lld)", known,
                       value, bound);
@@ -151,12 +149,13 @@ void print_instance(const batch_instance& entry, const reference_optimum& optimu
 
 std::string changed_parameters(const batch_config& config) {
     std::string changed;
-    for (const parameter_setting& p : parameter_settings(config.params)) {
+    for (const parameter_setting& p : parameter_settings(*config.all_methods, config.values)) {
         bool runs = false;
-        for (method_id m : config.methods) {
-            runs = runs || m == p.method;
+        for (const method_descriptor* m : config.methods) {
+            runs = runs || uses_parameter(*m, p.column);
         }
-        if (runs && !p.is_default) {
+        // A limit set to nothing gave way to the one excluding it, shown itself.
+        if (runs && !p.is_default && !p.value.empty()) {
             changed += std::string(changed.empty() ? "" : " ") + p.option + " " + p.value;
         }
     }
@@ -165,8 +164,8 @@ std::string changed_parameters(const batch_config& config) {
 
 void print_runs(const batch_config& config) {
     bool uses_start = false;
-    for (method_id m : config.methods) {
-        uses_start = uses_start || method_row(m).needs_start;
+    for (const method_descriptor* m : config.methods) {
+        uses_start = uses_start || m->needs_start;
     }
     out_printf("Execucoes: %d por metodo, sementes %u a %u", config.runs, config.first_seed,
                config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
@@ -175,10 +174,10 @@ void print_runs(const batch_config& config) {
         out_printf(", solucao inicial %s", start_row(config.start).display_name);
     }
     out_printf("\n");
-    if (config.vns.cycles >= 0) {
-        out_printf("VNS: %ld ciclos completos por execucao\n", config.vns.cycles);
-    } else {
-        out_printf("VNS: limite de %g segundos por execucao\n", config.vns.seconds);
+    for (const method_descriptor* m : config.methods) {
+        if (m->run_length) {
+            out_printf("%s: %s\n", m->display_name.c_str(), m->run_length(config.values).c_str());
+        }
     }
     std::string changed = changed_parameters(config);
     if (!changed.empty()) {
@@ -194,33 +193,30 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
                  const std::vector<std::vector<run_result>>& results) {
     long long value = optimum.penalised.value;
     long long bound = optimum.penalised.upper_bound;
-    // 80 columns. The runs per method are the header's "Execucoes" line; only
-    // when some method has another count (a shard, a batch cut short) are they
-    // listed under the table.
-    out_printf("\n%-14s %6s %7s %8s %7s %7s %5s %5s %5s %7s\n", "metodo", "aval", "melhor", "media",
-               "desvio", "pior", "gap%", "otimo", "dist", "ms/exec");
-    bool clock_note = vns_on_clock(config);
+    // The runs per method are the header's "Execucoes" line; only when some
+    // method has another count (a shard, a batch cut short) are they listed
+    // under the table.
+    text_table table;
+    table.columns = {{"metodo", 14}, {"aval", 6},  {"melhor", 7}, {"media", 8}, {"desvio", 7},
+                     {"pior", 7},    {"gap%", 5},  {"otimo", 5},  {"dist", 5},  {"ms/exec", 7}};
     std::vector<method_summary> rows;
     for (std::size_t i = 0; i < config.methods.size(); i++) {
-        method_id method = config.methods[i];
+        const method_descriptor& method = *config.methods[i];
         method_summary row = summarize(results[i], value, bound);
         rows.push_back(row);
-        std::string name = method_row(method).cli_name;
-        if (method == method_id::vns && clock_note) {
+        std::string name = method.name;
+        if (stops_on_clock(method, config.values)) {
             name += "*";
         }
-        char gap[32] = "-";
-        if (row.has_gap) {
-            std::snprintf(gap, sizeof gap, "%.2f", row.gap_percent);
-        }
-        char distance[32] = "-";
-        if (row.has_distance) {
-            std::snprintf(distance, sizeof distance, "%.1f", row.mean_distance);
-        }
-        out_printf("%-14s %6s %7lld %8.1f %7.1f %7lld %5s %5d %5s %7.2f\n", name.c_str(),
-                   compact_count(row.mean_evaluations).c_str(), row.best, row.mean, row.stddev,
-                   row.worst, gap, row.reached, distance, row.mean_seconds * 1000.0);
+        table.rows.push_back({name, compact_count(row.mean_evaluations), std::to_string(row.best),
+                              fixed_decimals(row.mean, 1), fixed_decimals(row.stddev, 1),
+                              std::to_string(row.worst),
+                              row.has_gap ? fixed_decimals(row.gap_percent, 2) : "-",
+                              std::to_string(row.reached),
+                              row.has_distance ? fixed_decimals(row.mean_distance, 1) : "-",
+                              fixed_decimals(row.mean_seconds * 1000.0, 2)});
     }
+    out_printf("\n%s", format_table(table).c_str());
     bool full = true;
     for (const method_summary& row : rows) {
         full = full && row.runs == config.runs;
@@ -228,13 +224,12 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
     if (!full) {
         out_printf("Execucoes por metodo:");
         for (std::size_t i = 0; i < config.methods.size(); i++) {
-            out_printf(" %s %d", method_row(config.methods[i]).cli_name, rows[i].runs);
+            out_printf(" %s %d", config.methods[i]->name.c_str(), rows[i].runs);
         }
         out_printf("\n");
     }
-    if (clock_note) {
-        out_printf(
-            "* a VNS parou pelo relogio: seus resultados dependem da velocidade da maquina.\n");
+    if (any_on_clock(config)) {
+        out_printf("* parou pelo relogio: seus resultados dependem da velocidade da maquina.\n");
     }
     if (!optimum.penalised.proven) {
         out_printf("Otimo nao provado: gap%%, otimo e dist contam do melhor valor %lld.\n", value);
@@ -244,7 +239,7 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
             if (rows[i].has_bound_gap) {
                 std::snprintf(gap, sizeof gap, "%.2f", rows[i].bound_gap_percent);
             }
-            out_printf("  %-14s %8s\n", method_row(config.methods[i]).cli_name, gap);
+            out_printf("  %-14s %8s\n", config.methods[i]->name.c_str(), gap);
         }
     }
 }
@@ -272,30 +267,30 @@ void add_to_overall(const std::vector<std::vector<run_result>>& results,
 void print_overall(const batch_config& config, const std::vector<overall_summary>& totals) {
     int instances = totals.empty() ? 0 : totals[0].instances;
     out_printf("\nResumo de %d instancias, por metodo:\n", instances);
-    out_printf("%-14s %4s %8s %8s %8s %9s %8s %8s\n", "metodo", "inst", "gap%", "gap%lim",
-               "otimo", "exec", "dist", "ms/exec");
+    text_table table;
+    table.columns = {{"metodo", 14}, {"inst", 4}, {"gap%", 8}, {"gap%lim", 8},
+                     {"otimo", 8},   {"exec", 9}, {"dist", 8}, {"ms/exec", 8}};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
-        char gap[32] = "-";
-        char bound_gap[32] = "-";
-        if (t.gaps > 0) {
-            std::snprintf(gap, sizeof gap, "%.2f", t.gap_sum / t.gaps);
-            std::snprintf(bound_gap, sizeof bound_gap, "%.2f", t.bound_gap_sum / t.gaps);
-        }
+        const bool gaps = t.gaps > 0;
         double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
-        out_printf("%-14s %4d %8s %8s %8lld %9lld %8.1f %8.3f\n",
-                   method_row(config.methods[i]).cli_name, t.instances, gap, bound_gap, t.reached,
-                   t.runs, t.distance / runs, t.seconds / runs * 1000.0);
+        table.rows.push_back({config.methods[i]->name, std::to_string(t.instances),
+                              gaps ? fixed_decimals(t.gap_sum / t.gaps, 2) : "-",
+                              gaps ? fixed_decimals(t.bound_gap_sum / t.gaps, 2) : "-",
+                              std::to_string(t.reached), std::to_string(t.runs),
+                              fixed_decimals(t.distance / runs, 1),
+                              fixed_decimals(t.seconds / runs * 1000.0, 3)});
     }
+    out_printf("%s", format_table(table).c_str());
 }
 
-bool write_csv_header(std::FILE* file) {
+bool write_csv_header(std::FILE* file, const method_list& methods) {
     std::string header =
         "method,seed,start,fo,peso,feasible,seconds,instance,n,capacity,optimum,upper_bound,"
         "proven,gap,gap_upper_bound,distance,evaluations,task,label,penalty,feasible_optimum,"
-        "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds,vns_cycles,vns_time";
-    for (const parameter_setting& p : parameter_settings(method_parameters{})) {
-        header += std::string(",") + p.column;
+        "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds";
+    for (const parameter_row* row : parameter_rows(methods)) {
+        header += "," + row->column;
     }
     return std::fprintf(file, "%s\n", header.c_str()) > 0;
 }
@@ -312,22 +307,16 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
     char exact_seconds[32];
     std::snprintf(exact_seconds, sizeof exact_seconds, "%.6f", optimum.seconds);
     std::string tail = csv_field(entry.label) + "," + std::to_string(inst.penalty) + "," +
-                       std::to_string(feasible.value) + "," +
-                       std::to_string(feasible.upper_bound) + "," + (feasible.proven ? "1" : "0") +
-                       "," + (entry.known_optimum ? std::to_string(*entry.known_optimum) : "") +
-                       "," + exact_seconds + "," +
-                       (config.vns.cycles >= 0 ? std::to_string(config.vns.cycles) : "") + ",";
-    if (config.vns.cycles < 0) {
-        char seconds[40];
-        std::snprintf(seconds, sizeof seconds, "%.17g", config.vns.seconds);
-        tail += seconds;
-    }
-    for (const parameter_setting& p : parameter_settings(config.params)) {
-        tail += "," + p.value;
+                       std::to_string(feasible.value) + "," + std::to_string(feasible.upper_bound) +
+                       "," + (feasible.proven ? "1" : "0") + "," +
+                       (entry.known_optimum ? std::to_string(*entry.known_optimum) : "") + "," +
+                       exact_seconds;
+    for (const parameter_setting& p : parameter_settings(*config.all_methods, config.values)) {
+        tail += "," + csv_field(p.value);
     }
     bool ok = true;
     for (std::size_t i = 0; i < config.methods.size() && ok; i++) {
-        const method_info& method = method_row(config.methods[i]);
+        const method_descriptor& method = *config.methods[i];
         const char* start = method.needs_start ? start_row(config.start).cli_name : "-";
         // Fewer than config.runs in a shard, or when the batch's deadline stopped it.
         for (std::size_t k = 0; k < results[i].size() && ok; k++) {
@@ -344,7 +333,7 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
             std::string distance = r.distance >= 0 ? std::to_string(r.distance) : "";
             ok = std::fprintf(file,
                               "%s,%u,%s,%lld,%lld,%d,%.6f,%s,%d,%lld,%lld,%lld,%d,%s,%s,%s,%lld,%lld,%s\n",
-                              method.cli_name, r.seed, start, r.fo, r.peso,
+                              method.name.c_str(), r.seed, start, r.fo, r.peso,
                               r.peso <= inst.capacity ? 1 : 0, r.seconds, name.c_str(), inst.n,
                               inst.capacity, static_cast<long long>(best.value),
                               static_cast<long long>(best.upper_bound), best.proven ? 1 : 0, gap,

@@ -28,8 +28,10 @@ struct method_summary {
 };
 
 // The optimum a file gives, checked against the best feasible benefit (it is
-// a feasible benefit too): "367, igual ao melhor beneficio viavel".
-std::string known_optimum_text(long long known, const exact_result& feasible);
+// a feasible benefit too): "367, igual ao melhor beneficio viavel". The page
+// names the benefit with its accents.
+std::string known_optimum_text(long long known, const exact_result& feasible,
+                               const char* benefit = "beneficio viavel");
 
 // A count in at most 6 characters: whole up to 999999, then with one decimal
 // in millions (M), billions (G) and on (T, P, E): 1234567 is "1.2M".
@@ -70,9 +72,10 @@ void add_to_overall(const std::vector<std::vector<run_result>>& results,
                     const reference_optimum& optimum, std::vector<overall_summary>& totals);
 void print_overall(const batch_config& config, const std::vector<overall_summary>& totals);
 
-// The CSV: one header, then one row per run, methods in the order run, seeds
-// ascending, instance after instance. Both return false when a write fails.
-bool write_csv_header(std::FILE* file);
+// The CSV: one header (a column per parameter of the program's methods), then
+// one row per run, methods in the order run, seeds ascending, instance after
+// instance. Both return false when a write fails.
+bool write_csv_header(std::FILE* file, const method_list& methods);
 bool write_csv_rows(std::FILE* file, const batch_instance& entry, const reference_optimum& optimum,
                     const batch_config& config,
                     const std::vector<std::vector<run_result>>& results);

@@ -27,9 +27,11 @@ namespace {
 
 const char* const comparisons_csv_name = "comparacoes.csv";
 
-// The page's scripts; a folder that lacks one would draw half a page.
-const char* const plot_scripts[] = {"final_gaps.gp", "convergence.gp", "ecdf.gp", "cd_diagram.gp",
-                                    "runs.gp"};
+// The page's scripts; a folder that lacks one would draw half a page. Every
+// script loads the methods' looks from the last one.
+const char* const plot_scripts[] = {"final_gaps.gp", "convergence.gp", "ecdf.gp",
+                                    "cd_diagram.gp", "runs.gp",        "method_styles.gp"};
+const char* const styles_script = "method_styles.gp";
 
 std::string decimals_text(double value, int decimals) {
     char text[64];
@@ -69,8 +71,8 @@ bool is_inside_folder(const std::string& file, const std::string& folder, std::s
 
 std::vector<std::string> method_names(const batch_config& config) {
     std::vector<std::string> names;
-    for (method_id m : config.methods) {
-        names.push_back(method_row(m).cli_name);
+    for (const method_descriptor* m : config.methods) {
+        names.push_back(m->name);
     }
     return names;
 }
@@ -93,9 +95,9 @@ std::vector<double> run_gaps(const std::vector<run_result>& runs, long long opti
     return gaps;
 }
 
-bool vns_on_clock(const batch_config& config) {
-    for (method_id m : config.methods) {
-        if (m == method_id::vns && config.vns.cycles < 0) {
+bool any_on_clock(const batch_config& config) {
+    for (const method_descriptor* m : config.methods) {
+        if (stops_on_clock(*m, config.values)) {
             return true;
         }
     }
@@ -106,7 +108,7 @@ std::string optimum_text(const exact_result& result) {
     if (result.proven) {
         return std::to_string(static_cast<long long>(result.value));
     }
-    return "nao provado; melhor " + std::to_string(static_cast<long long>(result.value)) +
+    return "não provado; melhor " + std::to_string(static_cast<long long>(result.value)) +
            ", limite " + std::to_string(static_cast<long long>(result.upper_bound));
 }
 
@@ -114,17 +116,17 @@ std::string optimum_text(const exact_result& result) {
 report_table instance_table(const batch_config& config, const recorded_instance& recorded) {
     const exact_result& best = recorded.optimum.penalised;
     report_table table;
-    table.caption = "Resultados por metodo";
-    table.columns = {"metodo", "exec", "aval",  "melhor", "media",  "desvio",
-                     "pior",   "gap%", "otimo", "dist",   "ms/exec"};
+    table.caption = "Resultados por método";
+    table.columns = {"método", "exec", "aval",  "melhor", "média",  "desvio",
+                     "pior",   "gap%", "ótimo", "dist",   "ms/exec"};
     if (!best.proven) {
         table.columns.push_back("gap%lim");
     }
-    bool clock = vns_on_clock(config);
+    bool clock = any_on_clock(config);
     for (std::size_t i = 0; i < config.methods.size() && i < recorded.results.size(); i++) {
         method_summary row = summarize(recorded.results[i], best.value, best.upper_bound);
-        std::string name = method_row(config.methods[i]).cli_name;
-        if (config.methods[i] == method_id::vns && clock) {
+        std::string name = config.methods[i]->name;
+        if (stops_on_clock(*config.methods[i], config.values)) {
             name += "*";
         }
         if (row.runs == 0) {
@@ -148,28 +150,29 @@ report_table instance_table(const batch_config& config, const recorded_instance&
         }
         table.rows.push_back(cells);
     }
-    std::string reference = best.proven ? "do otimo " + std::to_string(best.value)
+    std::string reference = best.proven ? "do ótimo " + std::to_string(best.value)
                                         : "do melhor valor " + std::to_string(best.value) +
-                                              " (otimo nao provado; gap%lim conta do limite " +
+                                              " (ótimo não provado; gap%lim conta do limite " +
                                               "superior " + std::to_string(best.upper_bound) + ")";
     table.how_to_read =
-        "Por metodo: execucoes (exec); media de avaliacoes da funcao objetivo por execucao "
-        "(aval); melhor, media, desvio padrao amostral e pior funcao "
-        "objetivo; gap% e a distancia da media " +
+        "Por método: execuções (exec); média de avaliações da função objetivo por execução "
+        "(aval); melhor, média, desvio padrão amostral e pior função "
+        "objetivo; gap% é a distância da média " +
         reference +
-        ", em porcento; otimo: execucoes que o atingiram; dist: media dos itens em que a solucao "
-        "final difere do conjunto otimo encontrado; ms/exec: tempo medio por execucao, em "
+        ", em porcento; ótimo: execuções que o atingiram; dist: média dos itens em que a solução "
+        "final difere do conjunto ótimo encontrado; ms/exec: tempo médio por execução, em "
         "milissegundos.";
     if (clock) {
         table.how_to_read +=
-            " * a VNS parou pelo relogio: seus resultados dependem da velocidade da maquina.";
+            " * parou pelo relogio: seus resultados dependem da velocidade da maquina.";
     }
     return table;
 }
 
-std::string alpha_text(double alpha) {
+// A number in its shortest form: 0.05, 2.5, 1e-06.
+std::string short_text(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", alpha);
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
 
@@ -181,18 +184,18 @@ report_statistics instance_statistics(const std::vector<std::string>& names,
     }
     instance_comparison c = compare_on_instance(values);
     report_statistics block;
-    block.title = "Comparacao dos metodos nesta instancia";
+    block.title = "Comparação dos métodos nesta instância";
     block.how_to_read =
-        "Kruskal-Wallis pergunta se a funcao objetivo final de algum metodo tende a ser maior ou "
+        "Kruskal-Wallis pergunta se a função objetivo final de algum método tende a ser maior ou "
         "menor que a dos outros: um p abaixo de alfa = " +
-        alpha_text(alpha) +
+        short_text(alpha) +
         " diz que sim. Na tabela, acima da diagonal, o p de Mann-Whitney de cada par ajustado "
         "por Holm (abaixo de alfa: o par difere); abaixo dela, o A12 da linha sobre a coluna, a "
-        "chance de uma execucao da linha "
+        "chance de uma execução da linha "
         "superar uma da coluna (0.5 = empate, perto de 1 = a linha quase sempre melhor, perto de "
         "0 = quase sempre pior).";
     std::size_t k = names.size();
-    block.table.columns.push_back("metodo");
+    block.table.columns.push_back("método");
     block.table.columns.insert(block.table.columns.end(), names.begin(), names.end());
     std::vector<std::vector<std::string>> cells;
     for (const std::string& name : names) {
@@ -239,19 +242,19 @@ across_comparison compare_recorded(const batch_record& record, const batch_confi
 report_statistics across_statistics(const std::vector<std::string>& names,
                                     const across_comparison& c, stats_summary by) {
     report_statistics block;
-    block.title = "Comparacao entre as instancias (Friedman, Nemenyi, Wilcoxon)";
+    block.title = "Comparação entre as instâncias (Friedman, Nemenyi, Wilcoxon)";
     block.how_to_read =
-        "Em cada instancia os metodos sao ordenados pela " +
-        std::string(by == stats_summary::median ? "mediana" : "media") +
-        " da sua funcao objetivo final (posto 1 = o melhor; so as instancias com todas as "
-        "execucoes contam) e os postos sao medidos sobre as instancias. Friedman pergunta se os "
-        "postos medios diferem mais que o acaso explicaria: um p abaixo de alfa = " +
-        alpha_text(c.alpha) +
-        " diz que sim. Dois metodos cujos postos medios distam menos que a diferenca critica (DC) "
-        "de Nemenyi nao se distinguem; a ultima coluna da o p de Wilcoxon de cada metodo contra o "
-        "melhor, ajustado por Holm. Poucas instancias dao pouco poder: nao rejeitar nao prova "
-        "que os metodos se equivalem.";
-    block.table.columns = {"metodo", "posto medio", "p de Wilcoxon contra o melhor (Holm)"};
+        "Em cada instância os métodos são ordenados pela " +
+        std::string(by == stats_summary::median ? "mediana" : "média") +
+        " da sua função objetivo final (posto 1 = o melhor; só as instâncias com todas as "
+        "execuções contam) e os postos são medidos sobre as instâncias. Friedman pergunta se os "
+        "postos médios diferem mais que o acaso explicaria: um p abaixo de alfa = " +
+        short_text(c.alpha) +
+        " diz que sim. Dois métodos cujos postos médios distam menos que a diferença crítica (DC) "
+        "de Nemenyi não se distinguem; a última coluna dá o p de Wilcoxon de cada método contra o "
+        "melhor, ajustado por Holm. Poucas instâncias dão pouco poder: não rejeitar não prova "
+        "que os métodos se equivalem.";
+    block.table.columns = {"método", "posto médio", "p de Wilcoxon contra o melhor (Holm)"};
     for (std::size_t m = 0; m < names.size() && m < c.average_ranks.size(); m++) {
         std::string p = static_cast<int>(m) == c.best ? "(melhor)" : p_cell(c.wilcoxon_p_holm[m]);
         block.table.rows.push_back({names[m], number_cell(c.average_ranks[m], 2), p});
@@ -267,15 +270,17 @@ report_picture picture(const std::string& title, const std::string& how_to_read,
     p.title = title;
     p.how_to_read = how_to_read;
     p.script = plots_dir.empty() ? script : plots_dir + "/" + script;
+    p.helpers = {plots_dir.empty() ? styles_script : plots_dir + "/" + styles_script};
     p.data_file = data_file;
     p.data = data;
     return p;
 }
 
 const char* const gaps_how_to_read =
-    "Cada ponto e uma execucao: seu gap final, em porcento do otimo (0 = atingiu o otimo). A "
-    "caixa vai do primeiro ao terceiro quartil, com a mediana no meio, e os bigodes ate a ultima "
-    "execucao a 1,5 intervalo interquartil.";
+    "Cada ponto é uma execução: seu gap final, em porcento do ótimo (0 = atingiu o ótimo). A "
+    "caixa vai do primeiro ao terceiro quartil, com a mediana no meio, e os bigodes até a última "
+    "execução a 1,5 intervalo interquartil. Cada método tem sua cor e seu marcador, os mesmos em "
+    "todas as figuras da página.";
 
 // The runs of one instance as the batch's CSV writes them, for plots/runs.gp.
 std::string instance_csv(const recorded_instance& recorded, const batch_config& config) {
@@ -285,7 +290,7 @@ std::string instance_csv(const recorded_instance& recorded, const batch_config& 
     if (memory == nullptr) {
         return "";
     }
-    bool ok = write_csv_header(memory) &&
+    bool ok = write_csv_header(memory, *config.all_methods) &&
               write_csv_rows(memory, *recorded.entry, recorded.optimum, config, recorded.results);
     std::fclose(memory);
     std::string text = ok && buffer != nullptr ? std::string(buffer, size) : std::string();
@@ -293,13 +298,22 @@ std::string instance_csv(const recorded_instance& recorded, const batch_config& 
     return text;
 }
 
-const char* const convergence_how_to_read =
-    "A mediana, sobre as execucoes, do gap do melhor encontrado ate cada numero de avaliacoes da "
-    "funcao objetivo (escala logaritmica), com a faixa do primeiro ao terceiro quartil. Mais baixo "
-    "e mais a esquerda e melhor.";
+std::string convergence_how_to_read(std::size_t methods) {
+    std::string panels =
+        methods >= 2
+            ? "No alto, as medianas de todos os métodos juntas; embaixo, um painel por método com "
+              "a sua faixa do primeiro ao terceiro quartil e a sua mediana, as medianas dos "
+              "outros em cinza ao fundo, nos mesmos eixos. "
+            : "A faixa vai do primeiro ao terceiro quartil. ";
+    return "A mediana, sobre as execuções, do gap do melhor encontrado até cada número de "
+           "avaliações da função objetivo. " +
+           panels +
+           "Os dois eixos são logarítmicos; o gap 0 (o ótimo atingido) fica na linha de baixo, "
+           "marcada 0. Mais baixo e mais à esquerda é melhor.";
+}
 const char* const ecdf_how_to_read =
-    "A fracao dos pares (execucao, alvo) atingidos ate cada numero de avaliacoes, com alvos de 10% "
-    "do otimo ate o proprio otimo. Mais alto e mais a esquerda e melhor; a altura no fim e o que "
+    "A fração dos pares (execução, alvo) atingidos até cada número de avaliações, com alvos de 10% "
+    "do ótimo até o próprio ótimo. Mais alto e mais à esquerda é melhor; a altura no fim é o que "
     "foi atingido.";
 
 // The convergence curves and the ECDF of these runs, their files named after stem.
@@ -310,15 +324,15 @@ void add_anytime_pictures(const std::vector<run_trajectory>& runs,
     std::vector<std::string> methods;
     std::vector<std::vector<quartile_point>> curves = convergence_curves(runs, optima, methods);
     report_picture convergence =
-        picture("Convergencia", convergence_how_to_read, plots_dir, "convergence.gp",
-                stem + "_convergencia.dat", convergence_data(methods, curves));
-    convergence.variables.push_back({"titulo", "Convergencia: " + subject, true});
+        picture("Convergência", convergence_how_to_read(methods.size()), plots_dir,
+                "convergence.gp", stem + "_convergencia.dat", convergence_data(methods, curves));
+    convergence.variables.push_back({"titulo", "Convergência: " + subject, true});
     pictures.push_back(convergence);
     methods.clear();
     std::vector<std::vector<ecdf_point>> steps = ecdf_steps(runs, optima, methods);
     report_picture ecdf = picture("Alvos atingidos (ECDF)", ecdf_how_to_read, plots_dir, "ecdf.gp",
                                   stem + "_ecdf.dat", ecdf_data(methods, steps));
-    ecdf.variables.push_back({"titulo", "Alvos atingidos por avaliacoes: " + subject, true});
+    ecdf.variables.push_back({"titulo", "Alvos atingidos por avaliações: " + subject, true});
     pictures.push_back(ecdf);
 }
 
@@ -326,12 +340,12 @@ report_statistics anytime_statistics(const std::vector<run_trajectory>& runs,
                                      const std::vector<instance_optimum>& optima,
                                      const batch_config& config) {
     report_statistics block;
-    block.title = "Ao longo das avaliacoes (ERT e orcamentos fixos)";
+    block.title = "Ao longo das avaliações (ERT e orçamentos fixos)";
     block.how_to_read =
-        "ERT: as avaliacoes esperadas ate atingir o alvo (o otimo, 1% e 5% dele) se as execucoes "
-        "fossem recomecadas ate uma conseguir, com a porcentagem das execucoes que o atingiram; "
-        "inf quando nenhuma o atingiu. Depois, a media da melhor funcao objetivo apos cada numero "
-        "fixo de avaliacoes.";
+        "ERT: as avaliações esperadas até atingir o alvo (o ótimo, 1% e 5% dele) se as execuções "
+        "fossem recomeçadas até uma conseguir, com a porcentagem das execuções que o atingiram; "
+        "inf quando nenhuma o atingiu. Depois, a média da melhor função objetivo após cada número "
+        "fixo de avaliações.";
     block.text =
         format_anytime(summarise_anytime(runs, optima, {0, 1, 5}, anytime_budgets(config, runs)));
     return block;
@@ -353,13 +367,13 @@ report_instance instance_section(const batch_config& config, const batch_record&
     header.bound = best.upper_bound;
     header.exact_seconds = recorded.optimum.seconds;
     header.extra.push_back({"Penalidade", std::to_string(entry.inst.penalty)});
-    header.extra.push_back({"Melhor beneficio viavel", optimum_text(recorded.optimum.feasible)});
+    header.extra.push_back({"Melhor benefício viável", optimum_text(recorded.optimum.feasible)});
     if (entry.known_optimum) {
-        header.extra.push_back({"Otimo dado pelo arquivo",
+        header.extra.push_back({"Ótimo dado pelo arquivo",
                                 known_optimum_text(static_cast<long long>(*entry.known_optimum),
-                                                   recorded.optimum.feasible)});
+                                                   recorded.optimum.feasible, "benefício viável")});
     }
-    header.extra.push_back({"Gaps medidos contra", "o otimo da funcao objetivo penalizada acima"});
+    header.extra.push_back({"Gaps medidos contra", "o ótimo da função objetivo penalizada acima"});
     section.table = instance_table(config, recorded);
 
     std::vector<std::string> names = method_names(config);
@@ -372,9 +386,9 @@ report_instance instance_section(const batch_config& config, const batch_record&
     }
     const std::string stem = "instancia" + std::to_string(index + 1);
     report_picture final_gaps =
-        picture("Gap final por metodo", gaps_how_to_read, plots_dir, "final_gaps.gp",
+        picture("Gap final por método", gaps_how_to_read, plots_dir, "final_gaps.gp",
                 stem + "_gaps.dat", final_gaps_data(names, gaps));
-    final_gaps.variables.push_back({"titulo", "Gap final de cada execucao: " + entry.label, true});
+    final_gaps.variables.push_back({"titulo", "Gap final de cada execução: " + entry.label, true});
     section.pictures.push_back(final_gaps);
     const std::vector<run_trajectory>& all = record.anytime.runs;
     std::size_t first = recorded.first_run < all.size() ? recorded.first_run : all.size();
@@ -389,8 +403,8 @@ report_instance instance_section(const batch_config& config, const batch_record&
     }
     if (single) {
         report_picture runs = picture(
-            "Cada execucao",
-            "A funcao objetivo final de cada execucao, por metodo; a linha horizontal e o otimo.",
+            "Cada execução",
+            "A função objetivo final de cada execução, por método; a linha horizontal é o ótimo.",
             plots_dir, "runs.gp", stem + "_execucoes.csv", instance_csv(recorded, config));
         runs.variables.push_back({"otimo", std::to_string(best.value), false});
         section.pictures.push_back(runs);
@@ -404,16 +418,16 @@ report_table overall_table(const batch_config& config, const batch_record& recor
         add_to_overall(recorded.results, recorded.optimum, totals);
     }
     report_table table;
-    table.caption = "Resumo por metodo";
+    table.caption = "Resumo por método";
     table.how_to_read =
-        "Por metodo, sobre as instancias: quantas (inst), a media dos gaps de cada instancia "
-        "(gap%; gap%lim contra o limite superior), as execucoes que atingiram o otimo, as "
-        "execucoes, a distancia media ao conjunto otimo e o tempo medio por execucao.";
-    table.columns = {"metodo", "inst", "gap%", "gap%lim", "otimo", "exec", "dist", "ms/exec"};
+        "Por método, sobre as instâncias: quantas (inst), a média dos gaps de cada instância "
+        "(gap%; gap%lim contra o limite superior), as execuções que atingiram o ótimo, as "
+        "execuções, a distância média ao conjunto ótimo e o tempo médio por execução.";
+    table.columns = {"método", "inst", "gap%", "gap%lim", "ótimo", "exec", "dist", "ms/exec"};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
         double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
-        table.rows.push_back({method_row(config.methods[i]).cli_name, std::to_string(t.instances),
+        table.rows.push_back({config.methods[i]->name, std::to_string(t.instances),
                               t.gaps > 0 ? decimals_text(t.gap_sum / t.gaps, 2) : "-",
                               t.gaps > 0 ? decimals_text(t.bound_gap_sum / t.gaps, 2) : "-",
                               std::to_string(t.reached), std::to_string(t.runs),
@@ -426,10 +440,10 @@ report_table overall_table(const batch_config& config, const batch_record& recor
 // Each method's mean gap on each instance: where one method does well.
 report_table gaps_by_instance(const batch_config& config, const batch_record& record) {
     report_table table;
-    table.caption = "Gap% da media por instancia";
-    table.columns = {"instancia"};
-    for (method_id m : config.methods) {
-        table.columns.push_back(method_row(m).cli_name);
+    table.caption = "Gap% da média por instância";
+    table.columns = {"instância"};
+    for (const method_descriptor* m : config.methods) {
+        table.columns.push_back(m->name);
     }
     for (const recorded_instance& recorded : record.instances) {
         const exact_result& best = recorded.optimum.penalised;
@@ -461,8 +475,41 @@ std::string comparisons_csv(const std::vector<std::string>& names, const batch_r
     return csv;
 }
 
+// The start as the page names it; grasp and ag make their own solutions.
+std::string start_text(start_kind start, bool used) {
+    std::string name = start == start_kind::greedy             ? "gulosa"
+                       : start == start_kind::partially_greedy ? "parcialmente gulosa"
+                                                               : "aleatória";
+    name += std::string(" (--start ") + start_row(start).cli_name + ")";
+    return used ? name : name + "; nenhum método do lote parte dela";
+}
+
+std::string budget_text(const run_limits& limits) {
+    std::string evaluations = std::to_string(limits.evaluations) + " avaliações da função objetivo";
+    std::string seconds =
+        short_text(limits.seconds) + " s (o resultado passa a depender da velocidade da máquina)";
+    if (limits.evaluations >= 0 && limits.seconds >= 0) {
+        return evaluations + " ou " + seconds + ", o que vier antes";
+    }
+    if (limits.evaluations >= 0) {
+        return evaluations;
+    }
+    if (limits.seconds >= 0) {
+        return seconds;
+    }
+    return "nenhum: cada método para pela sua própria regra";
+}
+
+std::string restarts_text(const run_limits& limits) {
+    if (!limits.restarts) {
+        return "não";
+    }
+    return "sim: o método que termina antes do orçamento recomeça de uma nova solução inicial do "
+           "mesmo tipo, até gastá-lo; vale a melhor das rodadas";
+}
+
 std::string run_summary(const batch_config& config) {
-    return std::to_string(config.runs) + " por metodo, sementes " +
+    return std::to_string(config.runs) + " por método, sementes " +
            std::to_string(config.first_seed) + " a " +
            std::to_string(config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
 }
@@ -536,20 +583,22 @@ bool holds_plot_scripts(const std::string& folder) {
     return true;
 }
 
-std::string find_plots_dir(const std::string& given) {
+plots_folder find_plots_dir(const std::string& given) {
     if (!given.empty()) {
-        return holds_plot_scripts(given) ? given : std::string();
+        return holds_plot_scripts(given) ? plots_folder{given, given + " (--plots-dir)"}
+                                         : plots_folder{"", "não encontrados (veja --plots-dir)"};
     }
     std::string bin = program_folder();
     if (!bin.empty() && holds_plot_scripts(bin + "/../share/mochila/plots")) {
-        return fs::path(bin + "/../share/mochila/plots").lexically_normal().string();
+        return {fs::path(bin + "/../share/mochila/plots").lexically_normal().string(),
+                "share/mochila/plots da instalação do programa"};
     }
 #ifdef MOCHILA_SOURCE_PLOTS_DIR
     if (holds_plot_scripts(MOCHILA_SOURCE_PLOTS_DIR)) {
-        return MOCHILA_SOURCE_PLOTS_DIR;
+        return {MOCHILA_SOURCE_PLOTS_DIR, "plots/ das fontes de que o programa foi compilado"};
     }
 #endif
-    return "";
+    return {"", "não encontrados (veja --plots-dir)"};
 }
 
 std::string batch_csv_path(const experiment_options& options) {
@@ -593,59 +642,57 @@ bool prepare_report(const experiment_options& options, std::string& error) {
 
 report_page batch_report_page(const experiment_options& options, const batch_config& config,
                               const batch_record& record, const report_context& context,
-                              const std::string& plots_dir, const std::string& csv_link) {
+                              const plots_folder& plots, const std::string& csv_link) {
+    const std::string& plots_dir = plots.path;
     report_page page;
     std::size_t count = record.instances.size();
     bool single = count == 1;
-    page.title = single ? "Comparacao de metodos: " + record.instances[0].entry->label
-                        : "Comparacao de metodos em " + std::to_string(count) + " instancias";
-    std::vector<const char*> argv = {"mochila-experimentos"};
-    for (const std::string& arg : context.args) {
-        argv.push_back(arg.c_str());
-    }
-    page.run.command_line = command_line_text(static_cast<int>(argv.size()), argv.data());
+    page.title = single ? "Comparação de métodos: " + record.instances[0].entry->label
+                        : "Comparação de métodos em " + std::to_string(count) + " instâncias";
+    page.run.arguments = {"mochila-experimentos"};
+    page.run.arguments.insert(page.run.arguments.end(), context.args.begin(), context.args.end());
     page.run.version = mochila_version;
     page.run.date = report_date_now();
     page.run.machine = machine_summary();
-    std::vector<std::pair<std::string, std::string>>& extra = page.run.extra;
+    // What shapes the results comes first (extra), the rest after the date (more).
+    std::vector<std::pair<std::string, std::string>>& extra = page.run.settings;
+    std::vector<std::pair<std::string, std::string>>& more = page.run.extra;
     std::vector<std::string> names = method_names(config);
     std::string methods;
     bool needs_start = false;
-    for (method_id m : config.methods) {
-        methods += std::string(methods.empty() ? "" : ", ") + method_row(m).cli_name;
-        needs_start = needs_start || method_row(m).needs_start;
+    for (const method_descriptor* m : config.methods) {
+        methods += (methods.empty() ? "" : ", ") + m->name;
+        needs_start = needs_start || m->needs_start;
     }
-    extra.push_back({"Metodos", methods});
-    extra.push_back({"Execucoes", run_summary(config)});
-    if (needs_start) {
-        extra.push_back({"Solucao inicial", start_row(config.start).display_name});
+    extra.push_back({"Métodos", methods});
+    extra.push_back({"Execuções", run_summary(config)});
+    extra.push_back({"Solução inicial", start_text(config.start, needs_start)});
+    extra.push_back({"Orçamento por execução", budget_text(config.limits)});
+    extra.push_back({"Reinícios", restarts_text(config.limits)});
+    for (const method_descriptor* m : config.methods) {
+        if (m->run_length) {
+            extra.push_back({m->display_name, m->run_length(config.values)});
+        }
     }
-    extra.push_back(
-        {"VNS", config.vns.cycles >= 0
-                    ? std::to_string(config.vns.cycles) + " ciclos completos por execucao"
-                    : "limite de " + decimals_text(config.vns.seconds, 3) +
-                          " s por execucao (depende da maquina)"});
     std::string changed = changed_parameters(config);
-    extra.push_back({"Parametros fora do padrao do menu", changed.empty() ? "nenhum" : changed});
+    extra.push_back({"Parâmetros fora do padrão do menu", changed.empty() ? "nenhum" : changed});
     extra.push_back(
-        {"Limite do otimo exato", decimals_text(options.exact_seconds, 1) + " s por instancia"});
-    extra.push_back({"Execucoes em paralelo", std::to_string(config.threads)});
+        {"Limite do ótimo exato", decimals_text(options.exact_seconds, 1) + " s por instância"});
     if (!context.incomplete.empty()) {
         extra.push_back({"Lote incompleto", context.incomplete});
     }
-    extra.push_back({"Scripts dos graficos",
-                     plots_dir.empty() ? "nao encontrados (veja --plots-dir)" : plots_dir});
+    more.push_back({"Execuções em paralelo", std::to_string(config.threads)});
+    more.push_back({"Scripts dos gráficos", plots.shown});
 
     std::vector<report_link> links;
     if (!csv_link.empty()) {
-        links.push_back({"Uma linha por execucao", csv_link});
+        links.push_back({"Uma linha por execução", csv_link});
     } else {
         // A pipe or a device took it; nothing of it is left to copy.
-        extra.push_back(
-            {"CSV das execucoes", "gravado em " + options.csv_path + ", fora da pasta"});
+        more.push_back({"CSV das execuções", "gravado em " + options.csv_path + ", fora da pasta"});
     }
     if (names.size() >= 2) {
-        links.push_back({"Os testes estatisticos, um resultado por linha (como --stats-csv)",
+        links.push_back({"Os testes estatísticos, um resultado por linha (como --stats-csv)",
                          comparisons_csv_name});
     }
     if (count >= 2) {
@@ -656,18 +703,18 @@ report_page batch_report_page(const experiment_options& options, const batch_con
             page.statistics.push_back(across_statistics(names, across, options.stats.by));
         }
         report_statistics by_instance;
-        by_instance.title = "Gap% de cada metodo em cada instancia";
+        by_instance.title = "Gap% de cada método em cada instância";
         by_instance.how_to_read =
-            "A distancia da media de cada metodo ao otimo da instancia, em porcento: onde cada "
-            "metodo vai bem ou mal.";
+            "A distância da média de cada método ao ótimo da instância, em porcento: onde cada "
+            "método vai bem ou mal.";
         by_instance.table = gaps_by_instance(config, record);
         page.statistics.push_back(by_instance);
         if (names.size() >= 2 && across.instances >= 2) {
             page.pictures.push_back(picture(
-                "Diagrama de diferenca critica",
-                "Os metodos sobre o eixo do posto medio nas instancias (1 = o melhor, a "
-                "esquerda). A barra no alto tem o comprimento da diferenca critica de Nemenyi; "
-                "metodos ligados por uma barra grossa nao se distinguem por este teste.",
+                "Diagrama de diferença crítica",
+                "Os métodos sobre o eixo do posto médio nas instâncias (1 = o melhor, à "
+                "esquerda). A barra no alto tem o comprimento da diferença crítica de Nemenyi; "
+                "métodos ligados por uma barra grossa não se distinguem por este teste.",
                 plots_dir, "cd_diagram.gp", "cd_diagram.dat", cd_diagram_data(names, across)));
         }
         std::vector<std::vector<double>> pooled(names.size());
@@ -679,16 +726,16 @@ report_page batch_report_page(const experiment_options& options, const batch_con
             }
         }
         report_picture all_gaps = picture(
-            "Gap final por metodo, todas as instancias",
-            std::string(gaps_how_to_read) + " Aqui as execucoes de todas as instancias juntas.",
+            "Gap final por método, todas as instâncias",
+            std::string(gaps_how_to_read) + " Aqui as execuções de todas as instâncias juntas.",
             plots_dir, "final_gaps.gp", "todas_gaps.dat", final_gaps_data(names, pooled));
         all_gaps.variables.push_back(
-            {"titulo", "Gap final de cada execucao, " + std::to_string(count) + " instancias",
+            {"titulo", "Gap final de cada execução, " + std::to_string(count) + " instâncias",
              true});
         page.pictures.push_back(all_gaps);
         if (!record.anytime.runs.empty()) {
             add_anytime_pictures(record.anytime.runs, record.anytime.optima, "todas",
-                                 std::to_string(count) + " instancias", plots_dir, page.pictures);
+                                 std::to_string(count) + " instâncias", plots_dir, page.pictures);
         }
     }
     for (std::size_t i = 0; i < count; i++) {
@@ -729,8 +776,8 @@ bool write_batch_report(const experiment_options& options, const batch_config& c
                                     comparisons_csv(names, record, config, options.stats), error)) {
         return false;
     }
-    std::string plots_dir = find_plots_dir(options.plots_dir);
-    report_page page = batch_report_page(options, config, record, context, plots_dir, csv_link);
+    report_page page = batch_report_page(options, config, record, context,
+                                         find_plots_dir(options.plots_dir), csv_link);
     report_parameters params;
     params.write_file = write;
     report_outcome outcome = write_report(dir, page, params);

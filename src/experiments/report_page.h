@@ -42,8 +42,15 @@ void record_instance(batch_record& record, const batch_instance& entry,
 // Where the pictures' gnuplot scripts are taken from, the first that holds
 // all of them: --plots-dir when given (and only it), then share/mochila/plots
 // beside the program's bin folder (an installed program), then the plots
-// folder of the source tree it was built from. Empty when none holds them.
-std::string find_plots_dir(const std::string& given);
+// folder of the source tree it was built from. path is empty when none holds
+// them; shown is how the page names the place: --plots-dir as given, the
+// program's own folders in words, never by a path of the machine the program
+// was built or installed on.
+struct plots_folder {
+    std::string path;
+    std::string shown;
+};
+plots_folder find_plots_dir(const std::string& given);
 // Whether folder holds every script the page draws with.
 bool holds_plot_scripts(const std::string& folder);
 
@@ -62,12 +69,12 @@ struct report_context {
     std::vector<std::string> inputs;  // files read, which no file of the page may replace
 };
 
-// The page of the batch, with its pictures' scripts from plots_dir (none when
-// empty) and the CSV named csv_link (relative to DIR; none when empty). The
-// comparisons' CSV, when the page links one, is not written here.
+// The page of the batch, with its pictures' scripts from plots (none when its
+// path is empty) and the CSV named csv_link (relative to DIR; none when
+// empty). The comparisons' CSV, when the page links one, is not written here.
 report_page batch_report_page(const experiment_options& options, const batch_config& config,
                               const batch_record& record, const report_context& context,
-                              const std::string& plots_dir, const std::string& csv_link);
+                              const plots_folder& plots, const std::string& csv_link);
 
 // Writes the page and the files beside it into DIR (options.report_dir),
 // after the batch's CSV is complete. Prints where it went on standard output

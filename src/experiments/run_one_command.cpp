@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/harness.h"
 #include "core/io.h"
 #include "experiments/batch.h"
 #include "experiments/instance_set.h"
@@ -23,8 +22,7 @@ struct run_one_options {
     std::string seed;
     start_kind start = start_kind::greedy;
     double exact_seconds = 60.0;
-    vns_budget vns;
-    method_parameters params;
+    parameter_values values;
     bool help = false;
 };
 
@@ -46,7 +44,8 @@ CLI::Validator keeping(std::string& error, std::function<std::string(const std::
         "");
 }
 
-void define(CLI::App& app, run_one_options& options, std::string& error) {
+void define(CLI::App& app, const method_list& methods, run_one_options& options,
+            std::string& error) {
     app.description(
         "Uma execucao de um metodo numa instancia, para um sintonizador (tuning/): escreve so o "
         "custo a minimizar, a distancia da funcao objetivo ao otimo provado em porcento (gap), ou "
@@ -78,20 +77,6 @@ void define(CLI::App& app, run_one_options& options, std::string& error) {
             options.start = found->kind;
             return std::string();
         }));
-    app.add_option("--vns-cycles", "a VNS para apos K ciclos completos (padrao: 100)")
-        ->option_text("K")
-        ->group(run)
-        ->check(keeping(error, [&options](const std::string& value) {
-            errno = 0;
-            char* end = nullptr;
-            long long cycles = std::strtoll(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno != 0 || cycles < 1 ||
-                value.find_first_not_of("0123456789") != std::string::npos) {
-                return "valor invalido para --vns-cycles: '" + value + "'";
-            }
-            options.vns.cycles = static_cast<long>(cycles);
-            return std::string();
-        }));
     app.add_option("--exact-time",
                    "limite em segundos do calculo do otimo exato, ate 1000000 (padrao: 60); sem "
                    "otimo provado nele, o custo e menos a funcao objetivo")
@@ -108,7 +93,8 @@ void define(CLI::App& app, run_one_options& options, std::string& error) {
             options.exact_seconds = seconds;
             return std::string();
         }));
-    add_parameter_options(app, options.params, error);
+    options.values = default_parameter_values(methods);
+    add_parameter_options(app, methods, options.values, error);
     app.add_flag("-h,--help", options.help, "mostra este texto")->group("Outras");
 }
 
@@ -127,11 +113,11 @@ bool parse_seed(const std::string& text, std::uint32_t& seed) {
 
 }  // namespace
 
-int run_one_command(const std::vector<std::string>& args) {
+int run_one_command(const std::vector<std::string>& args, const method_list& methods) {
     CLI::App app("", "mochila-experimentos run-one");
     run_one_options options;
     std::string error;
-    define(app, options, error);
+    define(app, methods, options, error);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -145,6 +131,10 @@ int run_one_command(const std::vector<std::string>& args) {
     if (!app.remaining().empty()) {
         return fail("opcao desconhecida: '" + app.remaining().front() + "'");
     }
+    error = parameter_option_conflict(app, methods);
+    if (!error.empty()) {
+        return fail(error);
+    }
     if (options.help) {
         out_printf("%s", app.help().c_str());
         out_flush();
@@ -153,7 +143,7 @@ int run_one_command(const std::vector<std::string>& args) {
     if (options.instance_path.empty() || options.method.empty() || options.seed.empty()) {
         return fail("run-one precisa de --instance, --method e --seed");
     }
-    const method_info* method = find_method(options.method);
+    const method_descriptor* method = find_method(methods, options.method);
     if (method == nullptr) {
         return fail("metodo desconhecido em --method: '" + options.method + "'");
     }
@@ -177,11 +167,8 @@ int run_one_command(const std::vector<std::string>& args) {
     }
     const instance& inst = loaded.instances[0].inst;
     reference_optimum optimum = compute_reference_optimum(inst, options.exact_seconds);
-    options.params.tabu_trace_path = nullptr;
-    run_result r;
-    try {
-        r = silent_run(inst, method->id, options.start, seed, options.params, options.vns);
-    } catch (const run_exit&) {
+    run_result r = silent_run(inst, *method, options.start, seed, options.values);
+    if (r.status != 0) {
         // The run's own message went to its silent console.
         return fail("a execucao de " + options.method + " com a semente " + options.seed +
                     " falhou");

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/method_descriptor.h"
+
 // The arguments after "run-one". Prints the cost (the gap to the proven
 // optimum in percent, or minus the objective when no optimum is proven) and
-// a line end; returns 0, or 1 with a message on standard error.
-int run_one_command(const std::vector<std::string>& args);
+// a line end; returns 0, or 1 with a message on standard error. The method
+// is one of methods, with their parameters as options.
+int run_one_command(const std::vector<std::string>& args, const method_list& methods);

@@ -20,10 +20,12 @@ int sample_size_for(int n, double sample_fraction) {
 }
 }  // namespace
 
-void descent_1_optimal(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, double sample_fraction) {
-    int sample_size = sample_size_for(n, sample_fraction);
+void descent_1_optimal(const instance& inst, run_state& state, const descent_1_parameters& params) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
+    int sample_size = sample_size_for(n, params.sample_fraction);
     long long best_delta = force_one_pass;
     int best_j = 0;
     std::vector<int> order = alloc_vector(n);
@@ -51,4 +53,20 @@ void descent_1_optimal(int n, std::vector<int>& s, const std::vector<int>& benef
     print_result_block("Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n", fo, peso,
                        capacity);
     free_vector(order);
+}
+
+parameter_table<descent_1_parameters> descent_1_parameter_table() {
+    return {real_parameter(
+        {"--descent-sample", "descent_sample", "fracao dos itens que cada passada examina"}, 0.0,
+        true, 1.0, "", &descent_1_parameters::sample_fraction)};
+}
+
+method_descriptor descent_1_method() {
+    method_descriptor m = describe_method("descida1", "descida com amostra de 1 flip", 2, 1,
+                                          start_guard::six_dashes, true);
+    set_parameters_and_run(m, descent_1_parameter_table(),
+                           [](const method_call& call, const descent_1_parameters& p) {
+                               descent_1_optimal(call.inst, call.state, p);
+                           });
+    return m;
 }

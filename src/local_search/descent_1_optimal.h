@@ -1,8 +1,16 @@
 // Best-improvement single-flip descent over a shuffled sample of the items.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
+#include "core/method_descriptor.h"
 
-void descent_1_optimal(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, double sample_fraction);
+struct descent_1_parameters {
+    double sample_fraction = 0.8;  // of the items, examined by each pass
+};
+
+void descent_1_optimal(const instance& inst, run_state& state, const descent_1_parameters& params);
+
+// --descent-sample, which the VND and the VNS read as well for their first
+// descent.
+parameter_table<descent_1_parameters> descent_1_parameter_table();
+method_descriptor descent_1_method();

@@ -41,17 +41,27 @@ pair_flip best_pair_flip(const std::vector<int>& s, int n, const std::vector<int
     return best;
 }
 
-void descent_2_optimal(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo) {
+void descent_2_optimal(const instance& inst, run_state& state) {
+    const long long capacity = inst.capacity;
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
     long long best_delta = force_one_pass;
     while (best_delta > 0) {
-        pair_flip best = best_pair_flip(s, n, benefits, weights, capacity, penalty, peso);
+        pair_flip best =
+            best_pair_flip(s, inst.n, inst.benefits, inst.weights, capacity, inst.penalty, peso);
         best_delta = best.delta;
         if (best_delta > 0) {
-            apply_pair_flip(s, best.i, best.j, best_delta, weights, fo, peso);
+            apply_pair_flip(s, best.i, best.j, best_delta, inst.weights, fo, peso);
         }
     }
     print_result_block("Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n", fo, peso,
                        capacity);
+}
+
+method_descriptor descent_2_method() {
+    method_descriptor m = describe_method("descida2", "descida por pares de flips", 2, 2,
+                                          start_guard::six_dashes, true);
+    m.run = [](const method_call& call) { descent_2_optimal(call.inst, call.state); };
+    return m;
 }

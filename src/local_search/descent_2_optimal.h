@@ -3,9 +3,12 @@
 
 #include <vector>
 
-void descent_2_optimal(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo);
+#include "core/instance.h"
+#include "core/method_descriptor.h"
+
+// It has no parameters.
+void descent_2_optimal(const instance& inst, run_state& state);
+method_descriptor descent_2_method();
 
 // The best pair flip of s, as the descent's pass finds it: the first pair (i <
 // j, in order) of the largest delta; nothing_recorded for fewer than two items.

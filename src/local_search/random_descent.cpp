@@ -30,9 +30,13 @@ void print_sample(int iter, int j, long long delta) {
 }
 }  // namespace
 
-void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                    const std::vector<int>& weights, long long capacity, long long penalty,
-                    long long& peso, long long& fo, int iter_max) {
+void random_descent(const instance& inst, run_state& state,
+                    const random_descent_parameters& params) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    const int iter_max = params.iter_max;
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
     int iter = 0;
     long long delta = force_one_pass;
     while (delta > 0 || iter <= iter_max) {
@@ -51,4 +55,18 @@ void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits
     }
     print_result_block("Melhor solucao encontrada pelo Metodo da Randomico de descida:\n", fo, peso,
                        capacity);
+}
+
+method_descriptor random_descent_method() {
+    method_descriptor m =
+        describe_method("randomica", "descida randomica", 3, 0, start_guard::six_dashes, true);
+    set_parameters_and_run(m,
+                           parameter_table<random_descent_parameters>{count_parameter(
+                               {"--random-descent-iter", "random_descent_iter",
+                                "sorteios seguidos sem melhora que a encerram"},
+                               0, max_iterations, &random_descent_parameters::iter_max)},
+                           [](const method_call& call, const random_descent_parameters& p) {
+                               random_descent(call.inst, call.state, p);
+                           });
+    return m;
 }

@@ -2,8 +2,13 @@
 // samples in a row without improvement.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
+#include "core/method_descriptor.h"
 
-void random_descent(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                    const std::vector<int>& weights, long long capacity, long long penalty,
-                    long long& peso, long long& fo, int iter_max);
+struct random_descent_parameters {
+    int iter_max = 100;
+};
+
+void random_descent(const instance& inst, run_state& state,
+                    const random_descent_parameters& params);
+method_descriptor random_descent_method();

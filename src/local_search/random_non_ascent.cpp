@@ -4,9 +4,13 @@
 #include "core/random.h"
 #include "core/solution.h"
 
-void random_non_ascent(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, int iter_max) {
+void random_non_ascent(const instance& inst, run_state& state,
+                       const random_non_ascent_parameters& params) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    const int iter_max = params.iter_max;
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
     int iter = 0;
     while (iter <= iter_max) {
         int j = random_index(n);
@@ -28,4 +32,18 @@ void random_non_ascent(int n, std::vector<int>& s, const std::vector<int>& benef
     }
     print_result_block("Melhor solucao encontrada pelo Metodo Randomico Nao Ascendente:\n", fo,
                        peso, capacity);
+}
+
+method_descriptor random_non_ascent_method() {
+    method_descriptor m = describe_method("nao-ascendente", "randomico nao ascendente", 4, 0,
+                                          start_guard::six_dashes, true);
+    set_parameters_and_run(m,
+                           parameter_table<random_non_ascent_parameters>{count_parameter(
+                               {"--non-ascent-iter", "non_ascent_iter",
+                                "sorteios seguidos sem melhora estrita que o encerram"},
+                               0, max_iterations, &random_non_ascent_parameters::iter_max)},
+                           [](const method_call& call, const random_non_ascent_parameters& p) {
+                               random_non_ascent(call.inst, call.state, p);
+                           });
+    return m;
 }

@@ -2,8 +2,13 @@
 // too, but only strict improvements restart the count.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
+#include "core/method_descriptor.h"
 
-void random_non_ascent(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, int iter_max);
+struct random_non_ascent_parameters {
+    int iter_max = 100;
+};
+
+void random_non_ascent(const instance& inst, run_state& state,
+                       const random_non_ascent_parameters& params);
+method_descriptor random_non_ascent_method();

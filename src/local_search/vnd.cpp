@@ -2,34 +2,47 @@
 
 #include "core/solution.h"
 #include "core/vectors.h"
-#include "local_search/descent_1_optimal.h"
 #include "local_search/descent_2_optimal.h"
 
-void vnd(int n, std::vector<int>& s, const std::vector<int>& benefits,
-         const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-         long long& fo) {
-    std::vector<int> work = alloc_vector(n);
-    copy_vector(s, work, n);
-    long long peso_w = peso;
-    long long fo_w = fo;
+void vnd(const instance& inst, run_state& state, const vnd_parameters& params) {
+    const int n = inst.n;
+    std::vector<int>& s = state.s;
+    run_state work;
+    work.s = alloc_vector(n);
+    copy_vector(s, work.s, n);
+    work.peso = state.peso;
+    work.fo = state.fo;
     int k = 1;
     while (k <= 2) {
         if (k == 1) {
-            descent_1_optimal(n, work, benefits, weights, capacity, penalty, peso_w, fo_w, 0.8);
+            descent_1_optimal(inst, work, params.first_descent);
         } else {
-            descent_2_optimal(n, work, benefits, weights, capacity, penalty, peso_w, fo_w);
+            descent_2_optimal(inst, work);
         }
         // The descents only accept improvements, so an unimproved copy still
         // equals s and the next neighbourhood may start from it as it is.
-        if (fo < fo_w) {
-            copy_vector(work, s, n);
-            fo = fo_w;
-            peso = peso_w;
+        if (state.fo < work.fo) {
+            copy_vector(work.s, s, n);
+            state.fo = work.fo;
+            state.peso = work.peso;
             k = 1;
         } else {
             k++;
         }
     }
-    print_result_block("Melhor solucao encontrada pelo VND:\n", fo, peso, capacity);
-    free_vector(work);
+    print_result_block("Melhor solucao encontrada pelo VND:\n", state.fo, state.peso,
+                       inst.capacity);
+    free_vector(work.s);
+}
+
+parameter_table<vnd_parameters> vnd_parameter_table() {
+    return within(descent_1_parameter_table(), &vnd_parameters::first_descent);
+}
+
+method_descriptor vnd_method() {
+    method_descriptor m = describe_method("vnd", "VND", 9, 0, start_guard::six_dashes, true);
+    set_parameters_and_run(
+        m, vnd_parameter_table(),
+        [](const method_call& call, const vnd_parameters& p) { vnd(call.inst, call.state, p); });
+    return m;
 }

@@ -2,8 +2,16 @@
 // descents.
 #pragma once
 
-#include <vector>
+#include "core/instance.h"
+#include "core/method_descriptor.h"
+#include "local_search/descent_1_optimal.h"
 
-void vnd(int n, std::vector<int>& s, const std::vector<int>& benefits,
-         const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-         long long& fo);
+struct vnd_parameters {
+    descent_1_parameters first_descent;  // the sampled single-flip one
+};
+
+void vnd(const instance& inst, run_state& state, const vnd_parameters& params);
+
+// The first descent's rows: the same --descent-sample as descida1's.
+parameter_table<vnd_parameters> vnd_parameter_table();
+method_descriptor vnd_method();

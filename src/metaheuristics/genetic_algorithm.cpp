@@ -2,11 +2,14 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
 #include "core/evaluations.h"
 #include "core/io.h"
 #include "core/memory.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
 #include "core/vectors.h"
 
@@ -20,8 +23,7 @@ std::size_t size_of(int k) {
 
 [[noreturn]] void out_of_memory(const char* message) {
     note_memory_exhausted("a populacao do algoritmo genetico");
-    out_printf("%s", message);
-    end_run(1);
+    throw method_failure{message};
 }
 
 bool has_item(const std::vector<int>& v, int n) {
@@ -203,15 +205,21 @@ int roulette(int count, const std::vector<long long>& fo_pop) {
     return chosen;
 }
 
-void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, int population, int generations,
-                       double crossover_rate, double mutation_rate) {
+void genetic_algorithm(const instance& inst, run_state& state, const ga_parameters& params,
+                       run_reporter& report) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    const int generations = params.generations;
+    const double crossover_rate = params.crossover_rate;
+    const double mutation_rate = params.mutation_rate;
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
     long long best_fo = nothing_recorded;
+    int population = params.population;
     if (population % 2 != 0) {
         out_printf("Numero de individuos deve ser par!\n");
         out_printf("Vou aumentar o numero de individuos ...\n");
-        pause_key();
+        report.pause();
         population += 1;
     }
     const int p = population;
@@ -230,11 +238,11 @@ void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benef
         random_solution(pop[j], n);
         evaluate_row(j, n, pop[j], benefits, weights, capacity, penalty, peso_pop[j], fo_pop[j],
                      infeas_pop[j]);
-        pause_key();
+        report.pause();
         remember_best(pop[j], fo_pop[j], n, best, best_fo);
     }
     out_printf("fo do Melhor individuo da populacao inicial = %2lld\n", best_fo);
-    pause_key();
+    report.pause();
 
     for (int g = 0; g < generations; g++) {
         make_children(pop, p, n, crossover_rate);
@@ -258,7 +266,7 @@ void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benef
         for (int m = 0; m < p; m++) {
             int k = roulette(2 * p, fo_pop);
             out_text("Individuo escolhido para proxima geracao = ", k, "\n");
-            pause_key();
+            report.pause();
             copy_vector(pop[k], next_pop[m], n);
             next_fo[m] = fo_pop[k];
             next_peso[m] = peso_pop[k];
@@ -300,4 +308,49 @@ void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benef
     free_vector(next_peso);
     free_vector(next_fo);
     free_vector(best);
+}
+
+namespace {
+constexpr long long max_population = 1000000;
+// Each child pair is drawn again until one crosses: 1/rate draws on average.
+constexpr double min_crossover = 1e-6;
+
+parameter_binding<ga_parameters> even_population() {
+    parameter_binding<ga_parameters> population =
+        count_parameter({"--ga-population", "ga_population", "individuos da populacao"}, 2,
+                        max_population, &ga_parameters::population);
+    population.row.range = "um numero par de 2 a " + std::to_string(max_population);
+    population.row.parse = [in_range = population.row.parse](const std::string& text,
+                                                             std::string& error) {
+        parameter_value value = in_range(text, error);
+        if (error.empty() && std::get<long long>(value) % 2 != 0) {
+            error = parameter_refusal("--ga-population", text,
+                                      "um numero par; o menu aumenta um numero impar em 1, aqui "
+                                      "ele e recusado para que o CSV registre o tamanho usado");
+        }
+        return value;
+    };
+    return population;
+}
+}  // namespace
+
+method_descriptor genetic_algorithm_method() {
+    method_descriptor m =
+        describe_method("ag", "algoritmo genetico", 8, 0, start_guard::none, false);
+    parameter_table<ga_parameters> table = {
+        even_population(),
+        count_parameter(
+            {"--ga-generations", "ga_generations", "geracoes (0: so a populacao inicial)"}, 0,
+            max_iterations, &ga_parameters::generations),
+        real_parameter(
+            {"--ga-crossover", "ga_crossover", "taxa de cruzamento de cada par sorteado"},
+            min_crossover, false, 1.0, "; com 0 nenhum par cruza e a geracao nunca termina",
+            &ga_parameters::crossover_rate),
+        real_parameter(
+            {"--ga-mutation", "ga_mutation", "probabilidade de mutacao de cada individuo"}, 0.0,
+            false, 1.0, "", &ga_parameters::mutation_rate)};
+    set_parameters_and_run(m, table, [](const method_call& call, const ga_parameters& p) {
+        genetic_algorithm(call.inst, call.state, p, call.report);
+    });
+    return m;
 }

@@ -4,10 +4,27 @@
 
 #include <vector>
 
+#include "core/instance.h"
+#include "core/method_descriptor.h"
+
+struct ga_parameters {
+    int population = 6;  // an odd one is raised by 1, after a message and a pause
+    int generations = 2;
+    double crossover_rate = 0.8;
+    double mutation_rate = 0.05;
+};
+
+// Pauses after each individual of the first population, after its best, and
+// after each choice of the roulette.
+void genetic_algorithm(const instance& inst, run_state& state, const ga_parameters& params,
+                       run_reporter& report);
+// The batch refuses an odd population, so that its CSV records the size used.
+method_descriptor genetic_algorithm_method();
+
 // A matrix is a table of rows, one block per row.
 using int_matrix = std::vector<std::vector<int>>;
 
-// rows x cols zeroed ints; on exhaustion prints the matrix message and ends the run.
+// rows x cols zeroed ints; on exhaustion the run fails with the matrix message.
 int_matrix alloc_matrix(int rows, int cols);
 // Releases the rows from the last to the first, then the table.
 void free_matrix(int_matrix& m, int rows);
@@ -25,8 +42,3 @@ void repair(int n, std::vector<int>& v, const std::vector<int>& benefits,
 // Index among the first count individuals, drawn with probability proportional
 // to its objective; prints the wheel.
 int roulette(int count, const std::vector<long long>& fo_pop);
-
-void genetic_algorithm(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                       const std::vector<int>& weights, long long capacity, long long penalty,
-                       long long& peso, long long& fo, int population, int generations,
-                       double crossover_rate, double mutation_rate);

@@ -72,10 +72,10 @@ void print_attempt(bool include, int j, int weight) {
 }
 }  // namespace
 
-void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                         const std::vector<int>& weights, long long capacity, long long penalty,
-                         long long& peso, long long& fo, long long& inviabilidade, double cooling,
-                         double t0, double t_final, int sa_max) {
+void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
+            const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
+            long long& fo, long long& inviabilidade, double cooling, double t0, double t_final,
+            int sa_max, run_reporter& report) {
     std::vector<int> s_star = alloc_vector(n);
     zero_vector(s_star, n);
     copy_vector(s, s_star, n);
@@ -129,5 +129,44 @@ void simulated_annealing(int n, std::vector<int>& s, const std::vector<int>& ben
     copy_vector(s_star, s, n);
     fo = fo_star;
     free_vector(s_star);
-    pause_key();
+    report.pause();
+}
+
+void simulated_annealing(const instance& inst, run_state& state, const sa_parameters& params,
+                         run_reporter& report) {
+    const int moves = params.moves > 0 ? params.moves : inst.n;
+    double t0 = initial_temperature(inst.n, state.s, inst.benefits, inst.weights, inst.capacity,
+                                    inst.penalty, state.peso, state.fo, moves);
+    anneal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty, state.peso,
+           state.fo, state.inviabilidade, params.cooling, t0, params.t_final, moves, report);
+}
+
+namespace {
+// Closer to 1 than this, a run cools through millions of temperatures.
+constexpr double max_cooling = 0.99999;
+// Below this the temperature can reach the subnormal doubles, where cooling by
+// a factor near 1 leaves it unchanged: the annealing would never end.
+constexpr double min_t_final = 1e-9;
+}  // namespace
+
+method_descriptor simulated_annealing_method() {
+    method_descriptor m =
+        describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
+    parameter_table<sa_parameters> table = {
+        real_parameter(
+            {"--sa-cooling", "sa_cooling", "fator de resfriamento da temperatura a cada nivel"},
+            0.0, true, max_cooling, "; com 1 ou mais a temperatura nunca cai ate a final",
+            &sa_parameters::cooling),
+        real_parameter({"--sa-t-final", "sa_t_final", "temperatura em que termina"}, min_t_final,
+                       false, 1e300,
+                       "; abaixo disso a temperatura pode parar de cair e o sa nunca terminaria",
+                       &sa_parameters::t_final),
+        count_parameter({"--sa-moves", "sa_moves",
+                         "movimentos sorteados por temperatura, e por lote da busca da "
+                         "temperatura inicial (0: o numero de itens, como no menu)"},
+                        0, max_iterations, &sa_parameters::moves)};
+    set_parameters_and_run(m, table, [](const method_call& call, const sa_parameters& p) {
+        simulated_annealing(call.inst, call.state, p, call.report);
+    });
+    return m;
 }

@@ -4,14 +4,14 @@
 
 #include "core/io.h"
 #include "core/memory.h"
+#include "core/run_context.h"
 
 void tabu_append(int position, tabu_list& list) {
     try {
         list.push_back(position);
     } catch (const std::bad_alloc&) {
         note_memory_exhausted("a lista tabu");
-        out_printf("Faltando memoria ...\n");
-        end_run(1);
+        throw method_failure{"Faltando memoria ...\n"};
     }
 }
 

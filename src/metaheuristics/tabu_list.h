@@ -6,8 +6,8 @@
 
 using tabu_list = std::list<int>;
 
-// Adds position as the newest entry; when no memory is left for it, prints the
-// message and ends the run.
+// Adds position as the newest entry; when no memory is left for it, the run
+// fails with the list's message.
 void tabu_append(int position, tabu_list& list);
 // Unlinks and frees one entry.
 void tabu_remove(tabu_list::iterator entry, tabu_list& list);

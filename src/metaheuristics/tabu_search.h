@@ -3,15 +3,29 @@
 
 #include <vector>
 
+#include "core/instance.h"
+#include "core/method_descriptor.h"
 #include "metaheuristics/tabu_list.h"
 
 constexpr const char* tabu_trace_file = "valordefoBT.out";
 
-// trace_path names the trace file; nullptr writes none (silent runs).
-void tabu_search(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                 const std::vector<int>& weights, long long capacity, long long penalty,
-                 long long& peso, long long& fo, long long& inviabilidade, int tabu_size,
-                 int bt_max, const char* trace_path = tabu_trace_file);
+struct tabu_parameters {
+    int tabu_size = 7;
+    int bt_max = 20;  // iterations in a row without a new best that end it
+    // The trace file; nullptr writes none. A run that is not shown (a
+    // batch's) writes none either.
+    const char* trace_path = tabu_trace_file;
+};
+
+// Pauses after its report; fails after a pause when the trace file cannot be
+// written.
+void tabu_search(const instance& inst, run_state& state, const tabu_parameters& params,
+                 run_reporter& report);
+
+// --tabu-size and --tabu-bt-max. A program may name another trace file, or
+// none with "", by the text value "tabu_trace" (no option: the menu's file is
+// fixed).
+method_descriptor tabu_method();
 
 // Evaluates every single flip (printing each delta) and returns the best
 // admissible one: not tabu, or tabu but leading strictly above fo_star. Ties go
@@ -22,23 +36,3 @@ long long best_neighbour(std::vector<int>& s, int n, long long peso,
                          const std::vector<int>& weights, const std::vector<int>& benefits,
                          long long penalty, long long capacity, long long fo, long long fo_star,
                          int& best_pos, int& best_bit, const tabu_list& head);
-
-// The trace file of one search: emptied when the search starts, kept open
-// until it ends (a regular file until the next search, which empties it in
-// place while the name still leads to it), and each line (seconds, iteration, objective) written through at
-// once, so that a reader following the file sees every line as it comes. A
-// null path writes nothing. A file that cannot be opened or written ends the
-// run after its message and one pause.
-class tabu_trace {
-  public:
-    explicit tabu_trace(const char* path);
-    ~tabu_trace();
-    tabu_trace(const tabu_trace&) = delete;
-    tabu_trace& operator=(const tabu_trace&) = delete;
-
-    void append(double seconds, long long fo, int iter);
-
-  private:
-    const char* path_;
-    int fd_ = -1;
-};

@@ -1,12 +1,18 @@
 #include "metaheuristics/vns.h"
 
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "core/clock.h"
 #include "core/random.h"
 #include "core/solution.h"
 #include "core/vectors.h"
-#include "local_search/vnd.h"
+
+namespace {
+// The longest clock limit a batch takes.
+constexpr double max_seconds = 1e6;
+}  // namespace
 
 void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,
                     const std::vector<int>& weights, long long capacity, long long penalty,
@@ -28,30 +34,37 @@ void shake_two_flips(int n, std::vector<int>& v, const std::vector<int>& benefit
                    weights, fo_v, peso_v);
 }
 
-void vns(int n, std::vector<int>& s, const std::vector<int>& benefits,
-         const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-         long long& fo, double time_limit, long max_cycles) {
-    std::vector<int> work = alloc_vector(n);
+void vns(const instance& inst, run_state& state, const vns_parameters& params) {
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    const double time_limit = params.time_limit;
+    const long max_cycles = params.max_cycles;
+    std::vector<int>& s = state.s;
+    long long& peso = state.peso;
+    long long& fo = state.fo;
+    run_state work;
+    work.s = alloc_vector(n);
     long long start = clock_now();
     long long now = start;
     long cycles = 0;
     // The clock is read only once both neighbourhoods have failed in a row.
-    while (elapsed_seconds(start, now) < time_limit && (max_cycles < 0 || cycles < max_cycles)) {
+    while ((time_limit < 0 || elapsed_seconds(start, now) < time_limit) &&
+           (max_cycles < 0 || cycles < max_cycles)) {
         int k = 1;
         while (k <= 2) {
-            copy_vector(s, work, n);
-            long long peso_w = peso;
-            long long fo_w = fo;
+            copy_vector(s, work.s, n);
+            work.peso = peso;
+            work.fo = fo;
             if (k == 1) {
-                shake_one_flip(n, work, benefits, weights, capacity, penalty, peso_w, fo_w);
+                shake_one_flip(n, work.s, benefits, weights, capacity, penalty, work.peso, work.fo);
             } else {
-                shake_two_flips(n, work, benefits, weights, capacity, penalty, peso_w, fo_w);
+                shake_two_flips(n, work.s, benefits, weights, capacity, penalty, work.peso,
+                                work.fo);
             }
-            vnd(n, work, benefits, weights, capacity, penalty, peso_w, fo_w);
-            if (fo < fo_w) {
-                copy_vector(work, s, n);
-                fo = fo_w;
-                peso = peso_w;
+            vnd(inst, work, params.vnd);
+            if (fo < work.fo) {
+                copy_vector(work.s, s, n);
+                fo = work.fo;
+                peso = work.peso;
                 k = 1;
             } else {
                 k++;
@@ -65,5 +78,65 @@ void vns(int n, std::vector<int>& s, const std::vector<int>& benefits,
     std::snprintf(title, sizeof title, "Melhor solucao encontrada pelo VNS em %0.f segundos:\n",
                   time_limit);
     print_result_block(title, fo, peso, capacity);
-    free_vector(work);
+    free_vector(work.s);
+}
+
+vns_parameters vns_batch_defaults() {
+    vns_parameters p;
+    p.time_limit = -1.0;
+    p.max_cycles = 100;
+    return p;
+}
+
+parameter_table<vns_parameters> vns_parameter_table() {
+    parameter_table<vns_parameters> table = within(vnd_parameter_table(), &vns_parameters::vnd);
+    const vns_parameters batch = vns_batch_defaults();
+    parameter_binding<vns_parameters> cycles = optional_count_parameter(
+        {"--vns-cycles", "vns_cycles", "ciclos completos apos os quais para (reprodutivel)"}, 1,
+        LONG_MAX, &vns_parameters::max_cycles, batch);
+    cycles.row.excludes = "vns_time";
+    parameter_binding<vns_parameters> seconds = optional_real_parameter(
+        {"--vns-time", "vns_time",
+         "segundos apos os quais para pelo relogio, em vez dos ciclos (os resultados passam a "
+         "depender da velocidade da maquina)"},
+        0.0, true, max_seconds, "", &vns_parameters::time_limit, batch);
+    seconds.row.value_name = "T";
+    seconds.row.excludes = "vns_cycles";
+    table.push_back(cycles);
+    table.push_back(seconds);
+    return table;
+}
+
+namespace {
+
+// Both limits off would never stop: the menu's clock then.
+vns_parameters with_a_limit(vns_parameters p) {
+    if (p.time_limit < 0 && p.max_cycles < 0) {
+        p.time_limit = vns_parameters{}.time_limit;
+    }
+    return p;
+}
+
+}  // namespace
+
+method_descriptor vns_method() {
+    method_descriptor m = describe_method("vns", "VNS", 10, 0, start_guard::six_dashes, true);
+    const parameter_table<vns_parameters> table = vns_parameter_table();
+    set_parameters_and_run(m, table, [](const method_call& call, const vns_parameters& p) {
+        vns(call.inst, call.state, with_a_limit(p));
+    });
+    m.stops_on_clock = [table](const parameter_values& values) {
+        return with_a_limit(read_parameters(table, values)).time_limit >= 0;
+    };
+    m.run_length = [table](const parameter_values& values) {
+        vns_parameters p = with_a_limit(read_parameters(table, values));
+        char text[96];
+        if (p.time_limit >= 0) {
+            std::snprintf(text, sizeof text, "limite de %g segundos por execucao", p.time_limit);
+        } else {
+            std::snprintf(text, sizeof text, "%ld ciclos completos por execucao", p.max_cycles);
+        }
+        return std::string(text);
+    };
+    return m;
 }

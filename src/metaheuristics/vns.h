@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include "core/instance.h"
+#include "core/method_descriptor.h"
+#include "local_search/vnd.h"
+
 // Flips one random item and keeps the move whatever it costs.
 void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,
                     const std::vector<int>& weights, long long capacity, long long penalty,
@@ -13,8 +17,20 @@ void shake_two_flips(int n, std::vector<int>& v, const std::vector<int>& benefit
                      const std::vector<int>& weights, long long capacity, long long penalty,
                      long long& peso_v, long long& fo_v);
 
-// max_cycles < 0 leaves only the time limit; otherwise the search also stops
-// after that many full cycles, which makes a run reproducible.
-void vns(int n, std::vector<int>& s, const std::vector<int>& benefits,
-         const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-         long long& fo, double time_limit, long max_cycles = -1);
+// The menu's VNS stops on the clock after 20 seconds. A limit below 0 is off;
+// with max_cycles at 0 or more the search also stops after that many full
+// cycles, which makes a run reproducible.
+struct vns_parameters {
+    vnd_parameters vnd;
+    double time_limit = 20.0;
+    long max_cycles = -1;
+};
+
+void vns(const instance& inst, run_state& state, const vns_parameters& params);
+
+// A batch's VNS stops after 100 cycles unless told otherwise: its results
+// must not depend on the machine. --vns-cycles and --vns-time exclude each
+// other; --descent-sample is the VND's.
+vns_parameters vns_batch_defaults();
+parameter_table<vns_parameters> vns_parameter_table();
+method_descriptor vns_method();

@@ -1,15 +1,13 @@
-// Calling a method or making a start on the run state, with the methods'
-// parameters: the one place that knows each method's argument list.
+// Calling a method through its descriptor.
 #pragma once
 
-#include "core/instance.h"
-#include "methods/method_parameters.h"
-#include "methods/method_table.h"
+#include <cstdint>
 
-// Calls one method on the run state, as the menu does once the guard has let
-// it through.
-void run_method(method_id method, const instance& inst, run_state& state,
-                const method_parameters& params);
+#include "core/method_descriptor.h"
+#include "core/random.h"
 
-// One of the menu's first option's starts, with its report.
-void make_initial_solution(start_kind kind, const instance& inst, run_state& state);
+// Runs the method on the run state with these parameter values (a value not
+// given is the method's default: the menu's), reporting through report.
+void run_method(const method_descriptor& method, const instance& inst, run_state& state,
+                const parameter_values& values, run_reporter& report,
+                std::uint32_t seed = default_seed);

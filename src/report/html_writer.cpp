@@ -37,6 +37,7 @@ caption { text-align: left; font-weight: 600; padding: .3em 0; white-space: nowr
 th, td { border: 1px solid #cfd5dc; padding: .25em .6em; }
 th { background: #e8eef5; text-align: left; }
 tbody tr:nth-child(even) { background: #f7f9fb; }
+th.num { text-align: right; }
 td.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 p.read { color: #333; margin: .2em 0 .5em; max-width: 50em; }
 figure { margin: 1em 0 2em; }
@@ -44,8 +45,14 @@ figure img { max-width: 100%; height: auto; border: 1px solid #e3e6ea; }
 p.files { font-size: .88em; color: #555; margin: .2em 0; }
 div.missing { border: 2px dashed #b0892c; background: #fdf8ea; padding: .8em 1em; margin: .5em 0; }
 ul.links { padding-left: 1.3em; }
+dl.header .wide { grid-column: 1 / -1; }
+dl.header dd.wide pre { margin: .1em 0 .4em; }
+span.word { white-space: nowrap; }
 span.absent { color: #a33; }
 )";
+
+// The command's lines fit the page's text at 800 pixels without scrolling.
+constexpr std::size_t command_width = 78;
 
 std::string escape(const std::string& text) { return html_escape(text); }
 
@@ -80,12 +87,15 @@ bool is_inside(const std::string& file) {
     return true;
 }
 
+// A number, also as a percentage, a count in millions and up (1.2M, 3.4G) or
+// an expected time never reached (inf): right-aligned like the others.
 bool looks_numeric(const std::string& cell) {
     std::size_t start = cell.find_first_not_of(' ');
     if (start == std::string::npos) return false;
     std::string text = cell.substr(start);
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (!text.empty() && text.back() == '%') text.pop_back();
+    if (text == "inf") return true;
+    if (!text.empty() && std::strchr("%MGTPE", text.back()) != nullptr) text.pop_back();
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
@@ -124,7 +134,8 @@ std::string table_html(const report_table& table) {
     if (!table.caption.empty()) out += "<caption>" + escape(table.caption) + "</caption>\n";
     out += "<thead><tr>";
     for (std::size_t c = 0; c < width; ++c) {
-        out += "<th scope=\"col\">" + (c < table.columns.size() ? escape(table.columns[c]) : "") + "</th>";
+        out += std::string(numeric[c] ? "<th scope=\"col\" class=\"num\">" : "<th scope=\"col\">") +
+               (c < table.columns.size() ? escape(table.columns[c]) : "") + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
     for (const auto& row : table.rows) {
@@ -276,12 +287,12 @@ class picture_drawer {
         out.svg = svg_name_of(picture);
         if (!is_plain_name(picture.data_file) || !is_plain_name(out.svg) ||
             fs::path(out.svg).extension() != ".svg") {
-            out.reason = "nome de arquivo invalido (dados '" + picture.data_file + "', figura '" +
+            out.reason = "nome de arquivo inválido (dados '" + picture.data_file + "', figura '" +
                          out.svg + "')";
             return out;
         }
         if (!svgs_.insert(out.svg).second) {
-            out.reason = "outra figura desta pagina ja se chama " + out.svg;
+            out.reason = "outra figura desta página já se chama " + out.svg;
             return out;
         }
         const fs::path data_path = fs::path(dir_) / picture.data_file;
@@ -302,41 +313,24 @@ class picture_drawer {
             const bool value_ok = v.is_text ? v.value.find_first_of("\n\r") == std::string::npos
                                             : is_gnuplot_number(v.value);
             if (!is_gnuplot_name(v.name) || !value_ok) {
-                out.reason = "variavel invalida para o gnuplot: " + v.name + "=" + v.value;
+                out.reason = "variável inválida para o gnuplot: " + v.name + "=" + v.value;
                 return out;
             }
         }
         // The script goes beside its data, so that the folder alone can draw
-        // the picture again (as PNG, say) wherever it is taken.
-        const fs::path script = fs::absolute(picture.script, ignored);
-        const std::string script_name = script.filename().string();
-        if (!fs::is_regular_file(script, ignored) || !is_plain_name(script_name)) {
-            out.reason = "script do gnuplot nao encontrado: " + picture.script;
+        // the picture again (as PNG, say) wherever it is taken; so do the
+        // files it loads.
+        if (!copy_beside(picture.script, out.script, out.reason)) {
+            out.script.clear();
             return out;
         }
-        const fs::path copy = fs::path(dir_) / script_name;
-        const auto known = scripts_.find(script_name);
-        if (known != scripts_.end() && known->second != script) {
-            out.reason = "dois scripts diferentes com o nome " + script_name;
-            return out;
+        for (const std::string& helper : picture.helpers) {
+            std::string ignored_name;
+            if (!copy_beside(helper, ignored_name, out.reason)) return out;
         }
-        if (known == scripts_.end() && !fs::equivalent(script, copy, ignored)) {
-            std::string text;
-            std::string error;
-            if (!read_whole(script, text)) {
-                out.reason = "nao foi possivel ler " + picture.script;
-                return out;
-            }
-            if (!write_(copy.string(), text, error)) {
-                out.reason = error;
-                return out;
-            }
-        }
-        scripts_[script_name] = script;
-        out.script = script_name;
         if (gnuplot_.empty()) {
-            out.reason = "gnuplot nao encontrado (" + params_.gnuplot +
-                         "); no Debian, instale gnuplot-nox e gere a pagina de novo";
+            out.reason = "gnuplot não encontrado (" + params_.gnuplot +
+                         "); no Debian, instale gnuplot-nox e gere a página de novo";
             return out;
         }
         const fs::path svg_path = fs::path(dir_) / out.svg;
@@ -345,13 +339,13 @@ class picture_drawer {
             {"dados", picture.data_file, true}, {"formato", "svg", true}, {"saida", out.svg, true}};
         variables.insert(variables.end(), picture.variables.begin(), picture.variables.end());
         const program_run run = run_program(
-            gnuplot_, {"-e", gnuplot_definitions(variables), script_name}, dir_, params_.gnuplot_seconds);
+            gnuplot_, {"-e", gnuplot_definitions(variables), out.script}, dir_, params_.gnuplot_seconds);
         const bool made = fs::is_regular_file(svg_path, ignored) && fs::file_size(svg_path, ignored) > 0;
         if (run.timed_out) {
             out.reason = "o gnuplot passou de " + std::to_string(params_.gnuplot_seconds) + " s e foi parado";
         } else if (run.status != 0 || !made) {
             out.reason = "o gnuplot falhou (" +
-                         (run.status < 0 ? std::string("sinal") : "saida " + std::to_string(run.status)) +
+                         (run.status < 0 ? std::string("sinal") : "saída " + std::to_string(run.status)) +
                          ")" + (run.output.empty() ? "" : ": " + first_lines(run.output, 3));
         } else {
             out.drawn = true;
@@ -363,6 +357,39 @@ class picture_drawer {
     }
 
   private:
+    // Copies a script into the page's directory once, under its own name;
+    // two different files of one name cannot both be there. Messages name
+    // the file alone: the page shows no path of the machine it was made on.
+    bool copy_beside(const std::string& given, std::string& name, std::string& reason) {
+        std::error_code ignored;
+        const fs::path script = fs::absolute(given, ignored);
+        name = script.filename().string();
+        if (!fs::is_regular_file(script, ignored) || !is_plain_name(name)) {
+            reason = "script do gnuplot não encontrado: " + name;
+            return false;
+        }
+        const fs::path copy = fs::path(dir_) / name;
+        const auto known = scripts_.find(name);
+        if (known != scripts_.end() && known->second != script) {
+            reason = "dois scripts diferentes com o nome " + name;
+            return false;
+        }
+        if (known == scripts_.end() && !fs::equivalent(script, copy, ignored)) {
+            std::string text;
+            std::string error;
+            if (!read_whole(script, text)) {
+                reason = "não foi possível ler o script " + name;
+                return false;
+            }
+            if (!write_(copy.string(), text, error)) {
+                reason = error;
+                return false;
+            }
+        }
+        scripts_[name] = script;
+        return true;
+    }
+
     std::string dir_;
     report_parameters params_;
     report_file_writer write_;
@@ -381,7 +408,7 @@ std::string picture_html(const report_picture& picture, const drawn_picture& dra
         }
         out += ">\n";
     } else {
-        out += "<div class=\"missing\">Figura nao desenhada: " + escape(drawn.reason) + ".</div>\n";
+        out += "<div class=\"missing\">Figura não desenhada: " + escape(drawn.reason) + ".</div>\n";
     }
     std::string files;
     if (drawn.data_present) {
@@ -409,12 +436,27 @@ std::string picture_html(const report_picture& picture, const drawn_picture& dra
 std::string number_text(long long value) { return std::to_string(value); }
 
 std::string seconds_text(double seconds) {
-    if (!(seconds >= 0.0) || std::isinf(seconds)) return "nao executado";
+    if (!(seconds >= 0.0) || std::isinf(seconds)) return "não executado";
     char text[64];
     // A fast solve keeps its digits: 0.000019 s, not 0.000 s.
     std::snprintf(text, sizeof text, seconds < 0.1 ? "%.6f s" : seconds < 10.0 ? "%.3f s" : "%.1f s",
                   seconds);
     return text;
+}
+
+// Escaped text with each word that holds a hyphen kept on one line: a
+// method's or an option's name is not to be read in two halves.
+std::string unbroken_words(const std::string& html) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const std::size_t end = std::min(html.find(' ', at), html.size());
+        const std::string word = html.substr(at, end - at);
+        out += word.find('-') == std::string::npos ? word : "<span class=\"word\">" + word + "</span>";
+        if (end < html.size()) out += ' ';
+        at = end + 1;
+    }
+    return out;
 }
 
 std::string definition(const std::string& term, const std::string& value_html) {
@@ -441,7 +483,7 @@ std::string header_html(const report_instance_header& h) {
     std::string out = "<dl class=\"header\">\n";
     out += definition("Itens (n)", number_text(h.n));
     out += definition("Capacidade", number_text(h.capacity));
-    out += definition("Otimo", escape(optimum));
+    out += definition("Ótimo", escape(optimum));
     out += definition("Tempo do solver exato", escape(seconds_text(h.exact_seconds)));
     for (const auto& [label, value] : h.extra) out += definition(label, escape(value));
     return out + "</dl>\n";
@@ -464,7 +506,7 @@ std::string section_body(const std::string& dir, const section_parts& parts, pic
         if (drawn.drawn) {
             ++outcome.pictures_drawn;
         } else {
-            outcome.notes.push_back("figura '" + picture.title + "' nao desenhada: " + drawn.reason);
+            outcome.notes.push_back("figura '" + picture.title + "' não desenhada: " + drawn.reason);
         }
         out += picture_html(picture, drawn);
     }
@@ -490,18 +532,31 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
         "<title>" +
         escape(title) + "</title>\n<style>" + style_sheet + "</style>\n</head>\n<body>\n";
     out += "<header>\n<h1>" + escape(title) + "</h1>\n<dl class=\"header\">\n";
-    out += definition("Comando", "<code>" + escape(page.run.command_line) + "</code>");
-    out += definition("Versao", escape(page.run.version));
+    out += definition("Versão", escape(page.run.version));
+    for (const auto& [label, value] : page.run.settings) {
+        out += definition(label, unbroken_words(escape(value)));
+    }
+    if (!page.run.arguments.empty()) {
+        // Broken between options only, so that none is read in two halves;
+        // the lines paste back into a shell as they are.
+        std::string command;
+        for (const std::string& line : command_line_lines(page.run.arguments, command_width)) {
+            command += (command.empty() ? "" : "\n") + escape(line);
+        }
+        out += "<dt class=\"wide\">Comando</dt><dd class=\"wide\"><pre>" + command + "</pre></dd>\n";
+    }
     out += definition("Data", escape(page.run.date));
-    out += definition("Maquina", escape(page.run.machine));
-    out += definition("Instancias", std::to_string(page.instances.size()));
-    for (const auto& [label, value] : page.run.extra) out += definition(label, escape(value));
+    out += definition("Máquina", escape(page.run.machine));
+    out += definition("Instâncias", std::to_string(page.instances.size()));
+    for (const auto& [label, value] : page.run.extra) {
+        out += definition(label, unbroken_words(escape(value)));
+    }
     out += "</dl>\n</header>\n";
 
     const bool summary = has_summary(page);
     if (page.instances.size() > 1 || (summary && !page.instances.empty())) {
-        out += "<nav>\n<h2>Conteudo</h2>\n<ul>\n";
-        if (summary) out += "<li><a href=\"#resumo\">Todas as instancias</a></li>\n";
+        out += "<nav>\n<h2>Conteúdo</h2>\n<ul>\n";
+        if (summary) out += "<li><a href=\"#resumo\">Todas as instâncias</a></li>\n";
         for (std::size_t i = 0; i < page.instances.size(); ++i) {
             out += "<li><a href=\"#" + instance_id(i) + "\">" + escape(page.instances[i].header.name) +
                    "</a></li>\n";
@@ -511,14 +566,14 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
 
     picture_drawer drawer(dir, params, write);
     if (summary) {
-        out += "<section id=\"resumo\">\n<h2>Todas as instancias</h2>\n";
+        out += "<section id=\"resumo\">\n<h2>Todas as instâncias</h2>\n";
         out += section_body(dir, {&page.summary, &page.statistics, &page.pictures, &page.links}, drawer,
                             outcome);
         out += "</section>\n";
     }
     for (std::size_t i = 0; i < page.instances.size(); ++i) {
         const report_instance& inst = page.instances[i];
-        out += "<section id=\"" + instance_id(i) + "\">\n<h2>Instancia " + escape(inst.header.name) +
+        out += "<section id=\"" + instance_id(i) + "\">\n<h2>Instância " + escape(inst.header.name) +
                "</h2>\n";
         out += header_html(inst.header);
         out += section_body(dir, {&inst.table, &inst.statistics, &inst.pictures, &inst.links}, drawer,

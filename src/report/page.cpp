@@ -6,31 +6,59 @@
 #include <fstream>
 #include <thread>
 
-std::string command_line_text(int argc, const char* const* argv) {
+namespace {
+
+std::string shell_word(const std::string& arg) {
     static const char plain[] = "-_./=:,+@%";
-    std::string text;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i] == nullptr ? "" : argv[i];
-        bool quote = arg.empty();
-        for (unsigned char c : arg) {
-            if (!(std::isalnum(c) != 0 && c < 128) && std::strchr(plain, c) == nullptr) quote = true;
-        }
-        if (i > 0) text += ' ';
-        if (!quote) {
-            text += arg;
-            continue;
-        }
-        text += '\'';
-        for (char c : arg) {
-            if (c == '\'') {
-                text += "'\\''";
-            } else {
-                text += c;
-            }
-        }
-        text += '\'';
+    bool quote = arg.empty();
+    for (unsigned char c : arg) {
+        if (!(std::isalnum(c) != 0 && c < 128) && std::strchr(plain, c) == nullptr) quote = true;
     }
-    return text;
+    if (!quote) return arg;
+    std::string text = "'";
+    for (char c : arg) {
+        if (c == '\'') {
+            text += "'\\''";
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
+}
+
+// An option begins a group: a dash and then anything but a digit, so that a
+// negative number stays with the option before it, as does a lone "-".
+bool starts_option(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1])) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> command_line_lines(const std::vector<std::string>& arguments, std::size_t width) {
+    // The program's name, and what follows it up to the first option (a
+    // subcommand), make the first group.
+    std::vector<std::string> groups;
+    for (const std::string& arg : arguments) {
+        if (groups.empty() || starts_option(arg)) {
+            groups.push_back(shell_word(arg));
+        } else {
+            groups.back() += " " + shell_word(arg);
+        }
+    }
+    static const std::string indent = "    ";
+    static const std::string more = " \\";
+    std::vector<std::string> lines;
+    for (const std::string& group : groups) {
+        // A group joins the line when the line, with the group and a
+        // continuation mark, still fits.
+        if (!lines.empty() && lines.back().size() + 1 + group.size() + more.size() <= width) {
+            lines.back() += " " + group;
+        } else {
+            if (!lines.empty()) lines.back() += more;
+            lines.push_back((lines.empty() ? "" : indent) + group);
+        }
+    }
+    return lines;
 }
 
 std::string report_date_now() {
@@ -44,8 +72,8 @@ std::string report_date_now() {
 
 std::string machine_summary() {
     const unsigned cores = std::thread::hardware_concurrency();
-    std::string text = cores == 0 ? std::string("nucleos: desconhecido")
-                                  : std::to_string(cores) + (cores == 1 ? " nucleo" : " nucleos");
+    std::string text = cores == 0 ? std::string("núcleos: desconhecido")
+                                  : std::to_string(cores) + (cores == 1 ? " núcleo" : " núcleos");
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
     while (std::getline(cpuinfo, line)) {
@@ -64,7 +92,7 @@ const char* optimum_origin_text(optimum_origin origin) {
         case optimum_origin::exact_proven:
             return "exato, provado";
         case optimum_origin::exact_not_proven:
-            return "exato, nao provado";
+            return "exato, não provado";
         case optimum_origin::from_file:
             return "do arquivo";
         case optimum_origin::unknown:

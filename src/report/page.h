@@ -51,6 +51,9 @@ struct report_picture {
     std::string data;       // its contents, written there first; when empty the file must exist
     std::string svg_file;   // name of the picture in the page's directory; data_file's stem + .svg when empty
     std::vector<gnuplot_variable> variables;
+    // Files the script loads from its own folder (the methods' looks, say),
+    // copied beside the page with it.
+    std::vector<std::string> helpers;
 };
 
 // How an instance's optimum, against which the gaps are measured, was found.
@@ -83,11 +86,15 @@ struct report_instance {
 
 // The run that produced the page.
 struct report_run {
-    std::string command_line;
+    std::vector<std::string> arguments;  // the command line, the program's name first
     std::string version;
     std::string date;     // e.g. report_date_now()
     std::string machine;  // e.g. machine_summary()
-    // More lines for the run's header (runs, seeds, limits, ...), as label and value.
+    // What shapes the results (methods, runs and seeds, budget, parameters,
+    // ...), as label and value, shown first, after the version.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // More lines (threads, where the scripts came from, ...), after the date
+    // and the machine.
     std::vector<std::pair<std::string, std::string>> extra;
 };
 
@@ -101,13 +108,18 @@ struct report_page {
     std::vector<report_instance> instances;
 };
 
-// The command line as a shell would take it back: each argument that holds
-// anything but letters, digits and -_./=:,+@% in single quotes.
-std::string command_line_text(int argc, const char* const* argv);
+// The command line as a shell would take it back (each argument that holds
+// anything but letters, digits and -_./=:,+@% in single quotes), in lines of
+// at most width characters: it is broken only between options, each option
+// kept whole with the values after it (an option longer than width gets a
+// line of its own). Every line but the last ends in " \", every line but
+// the first starts with four spaces.
+std::vector<std::string> command_line_lines(const std::vector<std::string>& arguments,
+                                            std::size_t width);
 // The time now in UTC, as "2026-12-22 08:15:00 UTC".
 std::string report_date_now();
 // The number of cores the program can use, and the processor's model when the
-// system names it: "15 nucleos (Modelo X)".
+// system names it: "15 núcleos (Modelo X)".
 std::string machine_summary();
 // How the origin reads in the page's header, in a few words.
 const char* optimum_origin_text(optimum_origin origin);

@@ -16,6 +16,10 @@ struct target_case {
     long long target;
 };
 
+void PrintTo(const target_case& c, std::ostream* os) {
+    *os << c.percent << "% off " << c.optimum << " is " << c.target;
+}
+
 class TargetObjective : public testing::TestWithParam<target_case> {};
 
 TEST_P(TargetObjective, WithinThePercentInIntegers) {

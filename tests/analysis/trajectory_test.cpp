@@ -32,6 +32,8 @@ struct end_case {
     std::vector<std::pair<long long, long long>> logged;
 };
 
+void PrintTo(const end_case& c, std::ostream* os) { *os << c.name; }
+
 class LoggedPoints : public testing::TestWithParam<end_case> {};
 
 TEST_P(LoggedPoints, EndAtTheRunsLastEvaluation) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/harness.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
@@ -33,9 +33,17 @@ construction_result construct(const instance& inst, double alpha) {
     r.peso = 999;
     r.fo = 12345;
     r.inviabilidade = 77;
+    run_state state;
+    state.s = r.s;
+    state.peso = r.peso;
+    state.fo = r.fo;
+    state.inviabilidade = r.inviabilidade;
     console_capture console;
-    construct_solution(inst.n, r.s, inst.benefits, inst.weights, inst.capacity, inst.penalty,
-                       r.peso, r.fo, r.inviabilidade, alpha);
+    construct_solution(inst, state, alpha);
+    r.s = state.s;
+    r.peso = state.peso;
+    r.fo = state.fo;
+    r.inviabilidade = state.inviabilidade;
     r.trace = console.output();
     return r;
 }
@@ -270,12 +278,11 @@ TEST_P(SilentConstruction, MakesTheTracedChoicesAndDraws) {
         long next_traced = long_draw();
 
         seed_generator(1000 + round);
-        construction_result silent;
+        run_state silent;
         silent.s.assign(n, 1);
         {
-            run_scope quiet(std::nullopt, output_sink::nowhere(), nullptr);
-            construct_solution(n, silent.s, inst.benefits, inst.weights, inst.capacity,
-                               inst.penalty, silent.peso, silent.fo, silent.inviabilidade, c.alpha);
+            run_context quiet(run_settings::console(output_sink::nowhere(), nullptr));
+            construct_solution(inst, silent, c.alpha);
         }
         ASSERT_EQ(silent.s, traced.s) << "round " << round;
         ASSERT_EQ(silent.peso, traced.peso) << "round " << round;

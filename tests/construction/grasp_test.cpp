@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "construction/grasp.h"
 #include "core/instance.h"
 #include "core/random.h"
 #include "core/solution.h"
-#include "methods/run_method.h"
 #include "support/test_support.h"
 
 namespace {
@@ -30,7 +30,7 @@ class Grasp : public ::testing::Test {
 
     std::string use() {
         console_capture console;
-        run_method(method_id::grasp, p, st, method_parameters{});
+        grasp(p, st, grasp_parameters{});
         return console.output();
     }
 

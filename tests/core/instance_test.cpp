@@ -6,10 +6,10 @@
 
 #include <ostream>
 
-#include "core/harness.h"
 #include "core/io.h"
+#include "core/run_context.h"
 #include "core/solution.h"
-#include "methods/run_method.h"
+#include "local_search/descent_2_optimal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -196,7 +196,7 @@ TEST(WideArithmetic, AnInstanceBeyondThirtyTwoBitsRunsAsComputedByHand) {
     // 12 - (46355 - 10) * 46361
     EXPECT_EQ(st.fo, -2148600533LL);
     console_capture console;
-    run_method(method_id::descent_2, inst, st, method_parameters{});
+    descent_2_optimal(inst, st);
     // Out with the heavy item, in with the third: weight 10, benefit 10.
     EXPECT_EQ(st.s, (std::vector<int>{0, 1, 1, 0, 0}));
     EXPECT_EQ(st.fo, 10);

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/harness.h"
 #include "core/random.h"
+#include "core/run_context.h"
 
 namespace {
 
@@ -84,11 +84,11 @@ TEST(TwisterEngine, StateSavedMidBlockContinuesIdentically) {
 }
 
 // A seeded run in the middle of a block hands the engine back where it was.
-TEST(TwisterEngine, SeededRunScopePutsTheEngineBack) {
+TEST(TwisterEngine, SeededRunContextPutsTheEngineBack) {
     seed_generator(7);
     next_draws(300);
     {
-        run_scope run(1000u, output_sink::nowhere(), nullptr);
+        run_context run(run_settings::quiet(1000u));
         EXPECT_EQ(long_draw(), 2807145907L >> 1);
         next_draws(5000);
     }

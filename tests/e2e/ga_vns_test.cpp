@@ -146,7 +146,7 @@ TEST(GeneticSession, ShippedInstanceTraceAndReport) {
         "fo_pop[ 0] = 166\nfo_pop[ 1] = 166\nfo_pop[ 2] = 166\n"
         "fo_pop[ 3] = 78\nfo_pop[ 4] = 166\nfo_pop[ 5] = 166\n" +
         listing_of({8, 14, 18, 24, 29, 31, 34, 43}) +
-        report_block(method_id::genetic_algorithm, 199, 75, 100);
+        report_block(method_title("ag"), 199, 75, 100);
     ASSERT_GE(trace.size(), closing.size());
     EXPECT_EQ(trace.substr(trace.size() - closing.size()), closing);
 }
@@ -178,8 +178,8 @@ TEST(GeneticSession, ZeroBenefitsGiveEqualSharesAndNoSolution) {
               "Individuo escolhido para proxima geracao = 1\n"
               "Individuo escolhido para proxima geracao = 5\n");
     // The first individual evaluated is the best: nothing later beats 0.
-    std::string report = listing_of({30, 32, 35, 40, 41, 45}) +
-                         report_block(method_id::genetic_algorithm, 0, 100, 100);
+    std::string report =
+        listing_of({30, 32, 35, 40, 41, 45}) + report_block(method_title("ag"), 0, 100, 100);
     ASSERT_GE(trace.size(), report.size());
     EXPECT_EQ(trace.substr(trace.size() - report.size()), report);
     EXPECT_EQ(r.out, main_menu + trace + main_menu + "\n ----- Gere uma solucao inicial ------\n" +

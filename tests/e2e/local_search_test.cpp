@@ -12,11 +12,11 @@
 
 namespace {
 
-const std::string descent_1_title = method_title(method_id::descent_1);
-const std::string descent_2_title = method_title(method_id::descent_2);
-const std::string rd = method_title(method_id::random_descent);
-const std::string rna = method_title(method_id::random_non_ascent);
-const std::string vnd = method_title(method_id::vnd);
+const std::string descent_1_title = method_title("descida1");
+const std::string descent_2_title = method_title("descida2");
+const std::string rd = method_title("randomica");
+const std::string rna = method_title("nao-ascendente");
+const std::string vnd = method_title("vnd");
 
 // Thirteen items, the other 37 weigh and earn nothing. Item 12 earns nothing
 // but weighs 3, so taking it out is a zero move that changes the weight.

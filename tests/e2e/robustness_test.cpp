@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <ostream>
 #include <random>
 
-#include "core/harness.h"
 #include "core/io.h"
+#include "core/run_context.h"
 #include "support/menu_text.h"
 #include "support/reports.h"
 #include "support/test_support.h"
@@ -92,6 +93,78 @@ INSTANTIATE_TEST_SUITE_P(Files, TabuTraceFile, testing::ValuesIn(trace_cases),
                          [](const testing::TestParamInfo<trace_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// Where the console's text stood in a whole search's output when its trace
+// line k was written: line 0 after the search's two opening lines, line i
+// after iteration i's tabu list (before a new best's line), the last one
+// after the loop.
+std::size_t traced_at(const std::string& out, std::size_t k, std::size_t lines) {
+    std::size_t opening = out.find("\nIniciando a Busca Tabu");
+    std::size_t at = out.find('\n', out.find("peso dos objetos", opening)) + 1;
+    if (k == 0) {
+        return at;
+    }
+    if (k + 1 == lines) {
+        return out.find("********** Melhor Solucao Obtida", at);
+    }
+    for (std::size_t i = 0; i < k; i++) {
+        at = out.find("\ndelta do melhor vizinho", at) + 1;
+    }
+    std::size_t next_deltas = out.find("\ndelta = ", at);
+    return std::min({out.find("\n****** fo_star", at),
+                     next_deltas == std::string::npos ? next_deltas : next_deltas + 1,
+                     out.find("********** Melhor Solucao Obtida", at)});
+}
+
+// Where two long texts first differ, for a failure message that fits a screen.
+std::size_t first_difference(const std::string& a, const std::string& b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()),
+                                                  b.begin())
+                                        .first -
+                                    a.begin());
+}
+
+// A trace line that meets the file size limit: the run ends with the console's
+// text as it was when that line was traced, then the message, as when each
+// line was written at once, however late the line actually reaches the file;
+// also when a second search, with all replies given at once, would have
+// emptied the file before anyone could look.
+TEST(TabuTraceFile, ALineThatFailsMidSearchEndsTheRunWhereItWasTraced) {
+    std::vector<int> weights = pattern(7, 1);
+    std::vector<int> benefits = pattern(5, 2);
+    scratch_dir dir;
+    dir.write_instance(weights, benefits);
+    const std::string input = "1\n3\n5\n0\n";
+    program_result whole = run_mochila(dir, input);
+    ASSERT_EQ(whole.status, 0);
+    const std::string trace = dir.read("valordefoBT.out");
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t p = trace.find('\n'); p + 1 < trace.size(); p = trace.find('\n', p + 1)) {
+        starts.push_back(p + 1);
+    }
+    const std::size_t lines = starts.size();
+    ASSERT_GT(lines, 8u);
+    ASSERT_NE(whole.out.find("****** fo_star"), std::string::npos) << "a search that improves";
+    // Lines failing part-way and at their first byte; early, in the middle, last of the loop
+    // and after it.
+    for (std::size_t k : {std::size_t{1}, lines / 2, lines - 2, lines - 1}) {
+        for (std::size_t into : {std::size_t{0}, std::size_t{3}}) {
+            SCOPED_TRACE("line " + std::to_string(k) + ", " + std::to_string(into) + " bytes in");
+            run_options limited;
+            limited.file_size_limit = static_cast<long long>(starts[k] + into);
+            std::string expected = whole.out.substr(0, traced_at(whole.out, k, lines)) +
+                                   "O arquivo valordefoBT.out nao pode ser aberto";
+            for (const std::string& replies : {input, std::string("1\n3\n5\n5\n0\n")}) {
+                program_result r = run_mochila(dir, replies, limited);
+                EXPECT_EQ(r.status, 1);
+                EXPECT_TRUE(r.out == expected)
+                    << r.out.size() << " bytes against " << expected.size()
+                    << ", apart from byte " << first_difference(r.out, expected);
+                EXPECT_EQ(dir.read("valordefoBT.out").size(), starts[k] + into);
+            }
+        }
+    }
+}
 
 // A named pipe with a reader is written as a stream, opened once: the reader
 // gets the lines a regular file would hold, and the session is the same.
@@ -231,7 +304,7 @@ TEST(OutputStream, AWriteThatFailsEndsTheRunThereAndThen) {
     int status = -1;
     int written = 0;
     {
-        run_scope scope(std::nullopt, output_sink::to_stream(full), nullptr);
+        run_context context(run_settings::console(output_sink::to_stream(full), nullptr));
         status = run_to_status([&]() {
             for (; written < 100000; written++) {
                 out_printf("%s\n", "a line of the trace");

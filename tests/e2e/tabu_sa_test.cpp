@@ -247,8 +247,8 @@ TEST(TabuRepeatedSearch, EachSearchStartsTheTraceFileAfresh) {
 }
 
 // A FIFO as the trace file: the search opens it once and writes every line
-// through it, so a reader sees the whole trace, each line as it comes, and one
-// end of file when the search is over.
+// through it, so a reader sees the whole trace and one end of file after the
+// search.
 TEST(TabuTraceFileSession, AFifoIsWrittenAsOneStream) {
     scratch_dir dir;
     write_uneven_instance(dir);

@@ -9,6 +9,7 @@
 
 #include "exact/exact_result.h"
 #include "exact/families.h"
+#include "support/printers.h"
 
 // Test names: the letters and digits of a description, and a family's name.
 std::string name_from(const char* what);

@@ -10,6 +10,8 @@
 #include "core/solution.h"
 #include "experiments/batch.h"
 #include "experiments/experiments_support.h"
+#include "experiments/parameter_options.h"
+#include "methods/builtin_methods.h"
 #include "support/log_reader.h"
 #include "support/test_support.h"
 #include "support/text.h"
@@ -17,26 +19,26 @@
 
 namespace {
 
-run_result quiet(const instance& inst, method_id method, std::uint32_t seed, const run_limits& limits,
-                 start_kind start = start_kind::greedy) {
+// A batch's run, with the batch's values (the VNS on 100 cycles).
+run_result quiet(const instance& inst, const method_descriptor& method, std::uint32_t seed,
+                 const run_limits& limits, start_kind start = start_kind::greedy) {
     console_capture console;
-    method_parameters params;
-    params.tabu_trace_path = nullptr;
-    return silent_run(inst, method, start, seed, params, vns_budget{}, limits);
+    return silent_run(inst, method, start, seed, default_parameter_values(builtin_methods()),
+                      limits);
 }
 
 // A budget of E cuts every method that would go on at exactly E, with the best
 // it had by then; a method that ends sooner ends there, as without a budget.
 TEST(EvaluationBudget, CutsAtExactlyEWithTheBestSoFar) {
     const instance inst = shipped_instance();
-    for (const method_info& m : method_table()) {
+    for (const method_descriptor& m : builtin_methods()) {
         for (long long budget : {1LL, 7LL, 150LL, 1234LL}) {
-            SCOPED_TRACE(std::string(m.cli_name) + " with " + std::to_string(budget));
+            SCOPED_TRACE(m.name + " with " + std::to_string(budget));
             run_limits limits;
             limits.trajectory = true;
-            const run_result free = quiet(inst, m.id, 1000, limits);
+            const run_result free = quiet(inst, m, 1000, limits);
             limits.evaluations = budget;
-            const run_result cut = quiet(inst, m.id, 1000, limits);
+            const run_result cut = quiet(inst, m, 1000, limits);
             EXPECT_EQ(cut.evaluations, std::min(budget, free.evaluations));
             ASSERT_FALSE(cut.improvements.empty());
             EXPECT_EQ(cut.fo, cut.improvements.back().fo);
@@ -59,13 +61,13 @@ TEST(EvaluationBudget, CutsAtExactlyEWithTheBestSoFar) {
 
 TEST(EvaluationBudget, RestartsSpendTheWholeBudget) {
     const instance inst = shipped_instance();
-    for (const method_info& m : method_table()) {
-        SCOPED_TRACE(m.cli_name);
+    for (const method_descriptor& m : builtin_methods()) {
+        SCOPED_TRACE(m.name);
         run_limits limits;
         limits.evaluations = 20000;
-        const run_result once = quiet(inst, m.id, 1000, limits, start_kind::random);
+        const run_result once = quiet(inst, m, 1000, limits, start_kind::random);
         limits.restarts = true;
-        const run_result again = quiet(inst, m.id, 1000, limits, start_kind::random);
+        const run_result again = quiet(inst, m, 1000, limits, start_kind::random);
         EXPECT_EQ(again.evaluations, 20000);
         EXPECT_GE(again.fo, once.fo);
         EXPECT_EQ(again.peso, total_weight(again.solution, inst.n, inst.weights));
@@ -76,11 +78,12 @@ TEST(EvaluationBudget, SecondsStopARunThatWouldGoOn) {
     run_limits limits;
     limits.seconds = 0.2;
     console_capture console;
-    method_parameters params;
-    params.tabu_trace_path = nullptr;
+    parameter_values values;
     // A billion VNS cycles would take hours.
-    const run_result r = silent_run(shipped_instance(), method_id::vns, start_kind::greedy, 1000,
-                                    params, vns_budget{1000000000L, 0.0}, limits);
+    values.set("vns_cycles", 1000000000LL);
+    values.set("vns_time", std::monostate());
+    const run_result r = silent_run(shipped_instance(), *find_method(builtin_methods(), "vns"),
+                                    start_kind::greedy, 1000, values, limits);
     EXPECT_LT(r.seconds, 600.0);
     EXPECT_GT(r.evaluations, 0);
 }
@@ -89,14 +92,14 @@ TEST(EvaluationBudget, SecondsStopARunThatWouldGoOn) {
 // budget option a run is what it always was.
 TEST(Trajectory, FollowingChangesNothingAndEndsAtTheFinalObjective) {
     const instance inst = shipped_instance();
-    for (const method_info& m : method_table()) {
+    for (const method_descriptor& m : builtin_methods()) {
         for (int start = 0; start < start_count; start++) {
-            SCOPED_TRACE(std::string(m.cli_name) + " from start " + std::to_string(start));
-            const run_result plain = quiet(inst, m.id, 1000, {}, static_cast<start_kind>(start));
+            SCOPED_TRACE(m.name + " from start " + std::to_string(start));
+            const run_result plain = quiet(inst, m, 1000, {}, static_cast<start_kind>(start));
             run_limits follow;
             follow.trajectory = true;
             const run_result followed =
-                quiet(inst, m.id, 1000, follow, static_cast<start_kind>(start));
+                quiet(inst, m, 1000, follow, static_cast<start_kind>(start));
             EXPECT_EQ(followed.fo, plain.fo);
             EXPECT_EQ(followed.peso, plain.peso);
             EXPECT_EQ(followed.solution, plain.solution);
@@ -121,14 +124,14 @@ TEST(Trajectory, LogOfABudgetedBatchReadsBack) {
     EXPECT_NE(r.out.find("Desempenho por avaliacoes em "), std::string::npos) << r.out;
     std::vector<std::string> errors;
     const std::vector<csv_run> runs = read_trajectories_csv(dir.file("log/trajectories.csv"), errors);
-    const std::vector<ioh_block> blocks = read_ioh_folder(dir.file("log/ioh"), errors);
+    const std::vector<ioh_set> sets = read_ioh_folder(dir.file("log"), errors);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     ASSERT_EQ(runs.size(), 9u);
-    ASSERT_EQ(blocks.size(), 3u);
-    for (const ioh_block& b : blocks) {
-        EXPECT_EQ(b.header.at("DIM"), "6");
-        ASSERT_EQ(b.runs.size(), 3u);
-        for (const ioh_run& run : b.runs) EXPECT_EQ(run.evaluations, 500);
+    ASSERT_EQ(sets.size(), 3u);
+    for (const ioh_set& s : sets) {
+        EXPECT_EQ(s.dimension, 6);
+        ASSERT_EQ(s.runs.size(), 3u);
+        for (const ioh_run& run : s.runs) EXPECT_EQ(run.evaluations, 500);
     }
     const std::vector<std::string> csv = split_lines(dir.read("runs.csv"));
     ASSERT_EQ(csv.size(), 10u);

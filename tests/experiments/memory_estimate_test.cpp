@@ -5,21 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <ostream>
 #include <vector>
 
 #include "core/memory.h"
 #include "experiments/experiments_support.h"
+#include "support/test_support.h"
 
 namespace {
 
 constexpr double mb = 1024.0 * 1024.0;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 struct estimate_case {
     const char* name;
@@ -162,7 +158,7 @@ TEST(MemoryLimit, InAChildIsSeenAndABatchTooLargeRefused) {
         GTEST_SKIP() << "RLIMIT_AS does not work with the address sanitizer";
     }
     const rlim_t limit = child_limit;
-    child_result seen = run_in_child([&]() {
+    program_result seen = run_in_child([&]() {
         struct rlimit r = {limit, limit};
         setrlimit(RLIMIT_AS, &r);
         memory_room room = memory_room_from(read_memory_sources());
@@ -185,7 +181,7 @@ TEST(MemoryLimit, InAChildIsReportedWithoutAnAbort) {
     }
     const rlim_t limit = child_limit;
 
-    child_result exhausted = run_in_child([&]() {
+    program_result exhausted = run_in_child([&]() {
         struct rlimit r = {limit, limit};
         setrlimit(RLIMIT_AS, &r);
         return run_reporting_memory("mochila-experimentos", []() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "methods/builtin_methods.h"
 #include "support/text.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_P(BadOptions, AreRejectedWithAMessageNamingTheProblem) {
     const bad_case& c = GetParam();
     experiment_options options;
     std::string error;
-    EXPECT_FALSE(parse_options(c.args, options, error));
+    EXPECT_FALSE(parse_options(c.args, builtin_methods(), options, error));
     EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
 }
 
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Options, DefaultsAreTheMenusInstanceAndThirtyRunsFromSeed1000) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options({}, options, error));
+    ASSERT_TRUE(parse_options({}, builtin_methods(), options, error));
     EXPECT_EQ(options.weights_path, "peso50.txt");
     EXPECT_EQ(options.benefits_path, "beneficio50.txt");
     EXPECT_EQ(options.n, 50);
@@ -148,7 +149,7 @@ TEST(Options, DefaultsAreTheMenusInstanceAndThirtyRunsFromSeed1000) {
     EXPECT_EQ(options.start, start_kind::greedy);
     EXPECT_EQ(options.runs, 30);
     EXPECT_EQ(options.seed, 1000u);
-    EXPECT_GT(options.vns.cycles, 0);
+    EXPECT_EQ(*options.values.find("vns_cycles"), parameter_value(100LL));
     EXPECT_EQ(options.threads, 0);
     EXPECT_EQ(options.csv_path, "");
     EXPECT_LT(options.budget_evaluations, 0);
@@ -165,23 +166,44 @@ TEST(Options, DefaultsAreTheMenusInstanceAndThirtyRunsFromSeed1000) {
 TEST(Options, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options(
-        {"--weights", "w.txt", "--benefits=b.txt", "--items", "8", "--capacity=0", "--methods",
-         "vns,grasp", "--start=aleatoria", "--runs", "7", "--seed", "4294967289", "--vns-time",
-         "0.5", "--threads=3", "--csv", "out.csv", "--budget-evaluations=5000",
-         "--budget-seconds", "2.5", "--restarts", "--log=trajetorias", "--help"},
-        options, error))
+    ASSERT_TRUE(parse_options({"--weights",
+                               "w.txt",
+                               "--benefits=b.txt",
+                               "--items",
+                               "8",
+                               "--capacity=0",
+                               "--methods",
+                               "vns,grasp",
+                               "--start=aleatoria",
+                               "--runs",
+                               "7",
+                               "--seed",
+                               "4294967289",
+                               "--vns-time",
+                               "0.5",
+                               "--threads=3",
+                               "--csv",
+                               "out.csv",
+                               "--budget-evaluations=5000",
+                               "--budget-seconds",
+                               "2.5",
+                               "--restarts",
+                               "--log=trajetorias",
+                               "--help"},
+                              builtin_methods(), options, error))
         << error;
     EXPECT_EQ(options.weights_path, "w.txt");
     EXPECT_EQ(options.benefits_path, "b.txt");
     EXPECT_EQ(options.n, 8);
     EXPECT_EQ(options.capacity, 0);
-    EXPECT_EQ(options.methods, (std::vector<method_id>{method_id::vns, method_id::grasp}));
+    EXPECT_EQ(options.methods,
+              (std::vector<const method_descriptor*>{find_method(builtin_methods(), "vns"),
+                                                     find_method(builtin_methods(), "grasp")}));
     EXPECT_EQ(options.start, start_kind::random);
     EXPECT_EQ(options.runs, 7);
     EXPECT_EQ(options.seed, 4294967289u);
-    EXPECT_LT(options.vns.cycles, 0);
-    EXPECT_DOUBLE_EQ(options.vns.seconds, 0.5);
+    EXPECT_EQ(*options.values.find("vns_cycles"), parameter_value());
+    EXPECT_EQ(*options.values.find("vns_time"), parameter_value(0.5));
     EXPECT_EQ(options.threads, 3);
     EXPECT_EQ(options.csv_path, "out.csv");
     EXPECT_EQ(options.budget_evaluations, 5000);
@@ -196,7 +218,7 @@ TEST(Options, StatisticsOptionsTakeTheirValues) {
     std::string error;
     ASSERT_TRUE(parse_options({"--stats", "--stats-by=median", "--alpha", "0.1", "--stats-csv",
                                "s.csv", "--cd-data=cd.dat"},
-                              options, error))
+                              builtin_methods(), options, error))
         << error;
     EXPECT_TRUE(options.stats.print);
     EXPECT_EQ(options.stats.by, stats_summary::median);
@@ -205,7 +227,8 @@ TEST(Options, StatisticsOptionsTakeTheirValues) {
     EXPECT_EQ(options.stats.cd_path, "cd.dat");
     // Either file alone asks for the comparison without the text.
     experiment_options file_only;
-    ASSERT_TRUE(parse_options({"--cd-data", "cd.dat", "--stats-by", "mean"}, file_only, error))
+    ASSERT_TRUE(parse_options({"--cd-data", "cd.dat", "--stats-by", "mean"}, builtin_methods(),
+                              file_only, error))
         << error;
     EXPECT_TRUE(statistics_wanted(file_only.stats));
     EXPECT_FALSE(file_only.stats.print);
@@ -215,10 +238,10 @@ TEST(Options, StatisticsOptionsTakeTheirValues) {
 TEST(Options, InstancesKeepTheirOrderBesideTheExactOptimumsOptions) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options({"--instance", "c.txt", "--instance=a.txt", "--exact-time", "2.5",
-                               "--instance", "b", "--format", "collection", "--optimum-only",
-                               "--strict"},
-                              options, error))
+    ASSERT_TRUE(
+        parse_options({"--instance", "c.txt", "--instance=a.txt", "--exact-time", "2.5",
+                       "--instance", "b", "--format", "collection", "--optimum-only", "--strict"},
+                      builtin_methods(), options, error))
         << error;
     EXPECT_EQ(options.instance_paths, (std::vector<std::string>{"c.txt", "a.txt", "b"}));
     EXPECT_EQ(options.format, instance_format::collection);
@@ -231,10 +254,12 @@ TEST(Options, InstancesKeepTheirOrderBesideTheExactOptimumsOptions) {
 TEST(Options, DeadlineAndProgressAreOffUnlessGiven) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options({}, options, error)) << error;
+    ASSERT_TRUE(parse_options({}, builtin_methods(), options, error)) << error;
     EXPECT_EQ(options.max_seconds, 0.0);
     EXPECT_FALSE(options.progress);
-    ASSERT_TRUE(parse_options({"--max-seconds", "90.5", "--progress"}, options, error)) << error;
+    ASSERT_TRUE(
+        parse_options({"--max-seconds", "90.5", "--progress"}, builtin_methods(), options, error))
+        << error;
     EXPECT_DOUBLE_EQ(options.max_seconds, 90.5);
     EXPECT_TRUE(options.progress);
 }
@@ -242,10 +267,10 @@ TEST(Options, DeadlineAndProgressAreOffUnlessGiven) {
 TEST(Options, GenerateTakesTheGeneratorsParameters) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options({"generate", "--family", "similar-weights", "--items=12", "--range",
-                               "50", "--index", "2", "--of", "3", "--seed",
-                               "18446744073709551615", "--output", "g.txt"},
-                              options, error))
+    ASSERT_TRUE(parse_options(
+        {"generate", "--family", "similar-weights", "--items=12", "--range", "50", "--index", "2",
+         "--of", "3", "--seed", "18446744073709551615", "--output", "g.txt"},
+        builtin_methods(), options, error))
         << error;
     EXPECT_TRUE(options.generate);
     const generator_params& params = options.generator.params;
@@ -261,7 +286,7 @@ TEST(Options, GenerateTakesTheGeneratorsParameters) {
 TEST(Options, ShortHelpAndVersionGroupAndAMinusDigitIsAValue) {
     experiment_options options;
     std::string error;
-    ASSERT_TRUE(parse_options({"-hV", "--seed", "-0"}, options, error)) << error;
+    ASSERT_TRUE(parse_options({"-hV", "--seed", "-0"}, builtin_methods(), options, error)) << error;
     EXPECT_TRUE(options.help);
     EXPECT_TRUE(options.version);
     EXPECT_EQ(options.seed, 0u);
@@ -284,7 +309,7 @@ TEST(Options, FuzzedArgumentListsAreAnsweredWithoutFailing) {
         }
         experiment_options options;
         std::string error;
-        if (!parse_options(args, options, error)) {
+        if (!parse_options(args, builtin_methods(), options, error)) {
             EXPECT_FALSE(error.empty());
         }
     }

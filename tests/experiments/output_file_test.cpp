@@ -232,7 +232,7 @@ TEST(OutputFile, NamedPipeWithAReaderIsAStreamOpenedOnce) {
 TEST(OutputFile, StandardOutputNamedAsAFileSharesTheProgramsStream) {
     fixture f;
     // In a child, so that its standard output can be a file of the fixture.
-    child_result r = run_in_child([&]() {
+    program_result r = run_in_child([&]() {
         int out = open(f.dir.file("saida.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         std::printf("tabela\n");
@@ -258,7 +258,7 @@ TEST(OutputFile, StandardOutputNamedAsAFileSharesTheProgramsStream) {
 // as they were. In a child, since the limit is the process's.
 TEST(OutputFile, WriteOverTheSizeLimitFailsWithItsReasonAndRemovesTheTemporary) {
     fixture f;
-    child_result r = run_in_child([&]() {
+    program_result r = run_in_child([&]() {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -306,7 +306,7 @@ class Interrupted : public testing::TestWithParam<interrupt_case> {};
 // earlier results; a worker thread is busy, as in a batch.
 TEST_P(Interrupted, RemovesEveryTemporaryAndSaysSoWithTheSignalsStatus) {
     fixture f;
-    child_result r = run_in_child(
+    program_result r = run_in_child(
         [&]() {
             install_interrupt_cleanup("mochila-experimentos");
             output_file table;
@@ -329,7 +329,7 @@ TEST_P(Interrupted, RemovesEveryTemporaryAndSaysSoWithTheSignalsStatus) {
                 pause();
             }
         },
-        [&](int pid) { kill(pid, GetParam().signal); });
+        {}, [&](int pid) { kill(pid, GetParam().signal); });
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.err, std::string("mochila-experimentos: interrompido pelo sinal ") +

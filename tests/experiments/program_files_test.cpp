@@ -11,21 +11,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <ostream>
 
 #include "core/instance.h"
 #include "core/memory.h"
 #include "experiments/batch.h"
 #include "experiments/experiments_support.h"
+#include "methods/builtin_methods.h"
+#include "support/test_support.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 const std::string previous = "resultados de um lote anterior\n";
 const std::string single_instance = "3 10\n5 4\n6 5\n7 6\n";
@@ -216,8 +211,6 @@ TEST_P(ProgramFiles, LeaveTheInputsThePreviousResultsAndNoTemporary) {
     }
     expect_inputs_unchanged(dir);
     std::vector<std::string> after = folder_entries(dir.path());
-    after.erase(std::remove(after.begin(), after.end(), ".stdin"), after.end());
-    after.erase(std::remove(after.begin(), after.end(), ".stderr"), after.end());
     EXPECT_EQ(after, c.after) << "no temporary is left";
     if (c.previous_kept) {
         std::string now = dir.read("anterior.csv");
@@ -328,8 +321,8 @@ TEST(ProgramProgress, PlainLinesOnlyWithTheOption) {
 // In a child whose address space is limited to what it uses now plus
 // headroom: runs of the first descent on inst through the batch, reporting a
 // failed allocation as the program does.
-child_result batch_under_memory_limit(const std::function<instance()>& make, int runs,
-                                      rlim_t headroom) {
+program_result batch_under_memory_limit(const std::function<instance()>& make, int runs,
+                                        rlim_t headroom) {
     return run_in_child([&]() {
         instance inst = make();
         std::string status = read_text_file("/proc/self/status");
@@ -340,9 +333,10 @@ child_result batch_under_memory_limit(const std::function<instance()>& make, int
         setrlimit(RLIMIT_AS, &limit);
         return run_reporting_memory("mochila-experimentos", [&]() {
             batch_config config;
-            config.methods = {method_id::descent_1};
+            config.all_methods = &builtin_methods();
+            config.methods = {find_method(builtin_methods(), "descida1")};
             config.runs = runs;
-            std::optional<method_id> failed_method;
+            const method_descriptor* failed_method = nullptr;
             std::uint32_t failed_seed = 0;
             run_batch(inst, config, failed_method, failed_seed);
             return 0;
@@ -355,7 +349,7 @@ TEST(BatchMemory, TableThatCannotBeAllocatedIsReportedWithoutAnAbort) {
     if (address_sanitizer) {
         GTEST_SKIP() << "RLIMIT_AS does not work with the address sanitizer";
     }
-    child_result r = batch_under_memory_limit(
+    program_result r = batch_under_memory_limit(
         []() {
             return make_instance({3, 5, 2}, {4, 6, 1}, 5);
         },
@@ -375,7 +369,7 @@ TEST(BatchMemory, RunThatCannotAllocateItsVectorsIsReportedWithoutAnAbort) {
     const int n = 16000000;
     // Room for the worker's stack and its allocator's arena to start, never for
     // a vector of n ints (64 MB).
-    child_result r = batch_under_memory_limit(
+    program_result r = batch_under_memory_limit(
         [&]() { return make_instance(std::vector<int>(n, 1), std::vector<int>(n, 1), n / 2); }, 1,
         48u << 20);
     EXPECT_EQ(r.signal, 0) << "never an abort";

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "experiments/experiments_support.h"
 #include "support/test_support.h"
+#include "support/text.h"
 #include "version.h"
 
 namespace {
@@ -123,7 +127,7 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_EQ(lines.size(), 11u) << r.out;
+    ASSERT_EQ(lines.size(), 10u) << r.out;
     EXPECT_EQ(lines[0],
               "Instancia: peso50.txt e beneficio50.txt, 2 itens, capacidade 1, penalidade 3");
     EXPECT_EQ(lines[1], "Otimo da funcao objetivo: 97");
@@ -132,10 +136,10 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
               "Os dois otimos diferem: um conjunto acima da capacidade vale mais que a "
               "penalidade do seu excesso.");
     EXPECT_EQ(lines[4].substr(0, 22), "Tempo do otimo exato: ");
+    // Neither method has a run length of its own to show.
     EXPECT_EQ(lines[5], "Execucoes: 3 por metodo, sementes 1000 a 1002, solucao inicial gulosa");
-    EXPECT_EQ(lines[6], "VNS: 100 ciclos completos por execucao");
-    EXPECT_EQ(lines[7], "");
-    EXPECT_EQ(lines[8],
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7],
               "metodo           aval  melhor    media  desvio    pior  gap% otimo  dist "
               "ms/exec");
     // The optimal set is item 1 alone: the pair descent ends there, GRASP's
@@ -146,22 +150,25 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         "descida2            3      97     97.0     0.0      97  0.00     3   0.0",
         "grasp               2       1      1.0     0.0       1 98.97     0   2.0"};
     for (int i = 0; i < 2; i++) {
-        ASSERT_GE(lines[9 + i].size(), rows[i].size());
-        EXPECT_EQ(lines[9 + i].substr(0, rows[i].size()), rows[i]);
-        expect_time_field(lines[9 + i].substr(rows[i].size()));
+        ASSERT_GE(lines[8 + i].size(), rows[i].size());
+        EXPECT_EQ(lines[8 + i].substr(0, rows[i].size()), rows[i]);
+        expect_time_field(lines[8 + i].substr(rows[i].size()));
     }
 
     std::vector<std::string> csv = split_lines(dir.read("runs.csv"));
     const std::string expected[] = {
         "method,seed,start,fo,peso,feasible,seconds,instance,n,capacity,optimum,upper_bound,"
         "proven,gap,gap_upper_bound,distance,evaluations,task,label,penalty,feasible_optimum,"
-        "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds,vns_cycles,vns_time,"
+        "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds,"
         "descent_sample,random_descent_iter,non_ascent_iter,tabu_size,tabu_bt_max,sa_cooling,"
         "sa_t_final,sa_moves,grasp_iterations,grasp_alpha,ga_population,ga_generations,"
-        "ga_crossover,ga_mutation",
-        "descida2,1000,gulosa,97,2,0,", "descida2,1001,gulosa,97,2,0,",
-        "descida2,1002,gulosa,97,2,0,", "grasp,1000,-,1,1,1,",
-        "grasp,1001,-,1,1,1,",          "grasp,1002,-,1,1,1,"};
+        "ga_crossover,ga_mutation,vns_cycles,vns_time",
+        "descida2,1000,gulosa,97,2,0,",
+        "descida2,1001,gulosa,97,2,0,",
+        "descida2,1002,gulosa,97,2,0,",
+        "grasp,1000,-,1,1,1,",
+        "grasp,1001,-,1,1,1,",
+        "grasp,1002,-,1,1,1,"};
     const std::string after[] = {
         ",peso50.txt+beneficio50.txt,2,1,97,97,1,0.000000,0.000000,0,3",
         ",peso50.txt+beneficio50.txt,2,1,97,97,1,98.969072,98.969072,2,2"};
@@ -177,7 +184,7 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         // solver's time and the menu's parameters.
         std::string columns = after[i <= 3 ? 0 : 1] + "," + std::to_string(i - 1) +
                               ",peso50.txt e beneficio50.txt,3,1,1,1,,";
-        std::string parameters = ",100,,0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05";
+        std::string parameters = ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,";
         rest = rest.substr(seconds.size());
         ASSERT_GE(rest.size(), columns.size() + parameters.size()) << rest;
         EXPECT_EQ(rest.substr(0, columns.size()), columns);
@@ -204,6 +211,65 @@ TEST(Program, TableFitsEightyColumns) {
     }
 }
 
+// Heavy items under a small capacity: a random start is far over it, and its
+// penalised objective runs to ten or more digits, as on the large published
+// sets. Every table's rows must still read as one value per column.
+std::string heavy_instance(int n, int seed) {
+    std::string text = std::to_string(n) + " 2000\n";
+    unsigned state = static_cast<unsigned>(seed);
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        const int weight = 1 + static_cast<int>((state >> 8) % 100000);
+        text += std::to_string(weight + 10000) + " " + std::to_string(weight) + "\n";
+    }
+    return text;
+}
+
+TEST(Program, TablesOfExtremeValuesKeepTheirColumnsApartWithinEightyColumns) {
+    struct tables_case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const std::vector<tables_case> cases = {
+        {"a random start under a tiny budget, with the statistics",
+         {"--start", "aleatoria", "--budget-evaluations", "3", "--stats", "--log", "log"}},
+        {"no budget: a budget table of many powers of ten",
+         {"--start", "aleatoria", "--log", "log", "--methods", "descida1,randomica,sa,grasp,ag,vns"}},
+    };
+    const std::regex value(R"((-?\d+(\.\d+)?(e[+-]?\d+)?[%*]?|-?\d+(\.\d+)?[MGTPE]|inf|-|n/d))");
+    const std::set<std::string> methods = {"descida1", "descida2", "randomica", "nao-ascendente", "tabu",
+                                           "sa",       "grasp",    "ag",        "vnd",            "vns"};
+    for (const tables_case& c : cases) {
+        scratch_dir dir;
+        dir.write("a.txt", heavy_instance(150, 1));
+        dir.write("b.txt", heavy_instance(120, 2));
+        std::vector<std::string> args = {"--instance", "a.txt", "--instance", "b.txt", "--runs", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        program_result r = run_experiments_binary(dir, args);
+        ASSERT_EQ(r.status, 0) << c.what << r.out << r.err;
+        bool wide = false;
+        std::size_t block_words = 0;  // of the rows since the last other line
+        for (const std::string& line : split_lines(r.out)) {
+            EXPECT_LE(line.size(), 80u) << c.what << ": " << line;
+            std::vector<std::string> words;
+            std::istringstream in(line);
+            for (std::string w; in >> w;) words.push_back(w);
+            if (words.empty() || methods.count(words[0]) == 0) {
+                block_words = 0;
+                continue;
+            }
+            for (std::size_t k = 1; k < words.size(); ++k) {
+                EXPECT_TRUE(std::regex_match(words[k], value)) << c.what << ": " << words[k] << " in " << line;
+                wide = wide || words[k].size() >= 12;
+            }
+            // The rows of one table have as many values each.
+            if (block_words == 0) block_words = words.size();
+            EXPECT_EQ(words.size(), block_words) << c.what << ": " << line;
+        }
+        EXPECT_TRUE(wide) << c.what << ": no value as wide as the case is meant to show\n" << r.out;
+    }
+}
+
 TEST(Program, VnsOnTheClockIsMarkedAsMachineDependent) {
     scratch_dir dir;
     dir.write_instance({1, 2, 3}, {4, 5, 6});
@@ -211,11 +277,43 @@ TEST(Program, VnsOnTheClockIsMarkedAsMachineDependent) {
         dir, {"--items", "3", "--runs", "2", "--methods", "vns", "--vns-time", "0.01"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_EQ(lines.size(), 10u) << r.out;
+    ASSERT_EQ(lines.size(), 11u) << r.out;
     EXPECT_EQ(lines[5], "VNS: limite de 0.01 segundos por execucao");
-    EXPECT_EQ(lines[8].substr(0, 5), "vns* ");
-    EXPECT_EQ(lines[9],
-              "* a VNS parou pelo relogio: seus resultados dependem da velocidade da maquina.");
+    EXPECT_EQ(lines[6], "Parametros fora do padrao do menu: --vns-time 0.01");
+    EXPECT_EQ(lines[9].substr(0, 5), "vns* ");
+    EXPECT_EQ(lines[10],
+              "* parou pelo relogio: seus resultados dependem da velocidade da maquina.");
+}
+
+// The sample of the first descent, given to the batch, reaches the VND and
+// the VNS (which descends through it) as well as descida1: their runs
+// change, and the CSV records the value beside them.
+TEST(Program, TheDescentSampleChangesTheVndAndTheVnsAndTheCsvRecordsIt) {
+    scratch_dir dir;
+    dir.write_instance({4, 3, 5, 2, 7, 1, 6, 8, 3, 5, 2, 4}, {6, 2, 7, 1, 9, 3, 8, 9, 2, 6, 1, 5});
+    const std::vector<std::string> batch = {"--items", "12",        "--capacity",   "20",
+                                            "--runs",  "8",         "--methods",    "vnd,vns",
+                                            "--start", "aleatoria", "--vns-cycles", "2"};
+    std::vector<std::string> sampled = batch;
+    sampled.insert(sampled.end(), {"--descent-sample", "0.3", "--csv", "sampled.csv"});
+    std::vector<std::string> usual = batch;
+    usual.insert(usual.end(), {"--csv", "usual.csv"});
+    ASSERT_EQ(run_experiments_binary(dir, sampled).status, 0);
+    ASSERT_EQ(run_experiments_binary(dir, usual).status, 0);
+    const std::string with_sample = dir.read("sampled.csv");
+    const std::string without = dir.read("usual.csv");
+    EXPECT_EQ(csv_column(with_sample, "descent_sample"), std::vector<std::string>(16, "0.3"));
+    EXPECT_EQ(csv_column(without, "descent_sample"), std::vector<std::string>(16, "0.8"));
+    const std::vector<std::string> methods = csv_column(without, "method");
+    const std::vector<std::string> counts[] = {csv_column(with_sample, "evaluations"),
+                                               csv_column(without, "evaluations")};
+    for (const char* method : {"vnd", "vns"}) {
+        int changed = 0;
+        for (std::size_t i = 0; i < methods.size(); i++) {
+            changed += methods[i] == method && counts[0][i] != counts[1][i] ? 1 : 0;
+        }
+        EXPECT_GT(changed, 0) << method;
+    }
 }
 
 // The runs are silent: standard output holds the table alone, and the tabu
@@ -228,7 +326,7 @@ TEST(Program, RunsPrintNothingAndWriteNoTraceFile) {
                                      "tabu,sa,ag", "--start", "aleatoria", "--threads", "3"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(split_lines(r.out).size(), 11u) << r.out;
+    EXPECT_EQ(split_lines(r.out).size(), 10u) << r.out;
     EXPECT_FALSE(dir.exists("valordefoBT.out"));
 }
 

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "version.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Two instances of the single-file format, one with the optimum its file gives.
 void write_instances(const scratch_dir& dir) {
@@ -109,6 +112,29 @@ std::vector<std::vector<std::vector<std::string>>> page_tables(const std::string
     return tables;
 }
 
+// The page's header as label and value, the value without its markup (still
+// HTML-escaped).
+std::map<std::string, std::string> header_terms(const std::string& html) {
+    std::map<std::string, std::string> terms;
+    const std::string header = html.substr(0, html.find("</header>"));
+    for (std::size_t at = header.find("<dt"); at != std::string::npos;
+         at = header.find("<dt", at + 1)) {
+        const std::size_t label = header.find('>', at) + 1;
+        const std::size_t value = header.find('>', header.find("<dd", label)) + 1;
+        std::string text;
+        bool inside_tag = false;
+        for (std::size_t i = value; i < header.find("</dd>", value); ++i) {
+            if (header[i] == '<' || header[i] == '>') {
+                inside_tag = header[i] == '<';
+            } else if (!inside_tag) {
+                text += header[i];
+            }
+        }
+        terms[header.substr(label, header.find("</dt>", label) - label)] = text;
+    }
+    return terms;
+}
+
 // The values of an attribute (href="...", src="...") in the page.
 std::vector<std::string> attributes(const std::string& html, const std::string& name) {
     std::vector<std::string> values;
@@ -121,17 +147,33 @@ std::vector<std::string> attributes(const std::string& html, const std::string& 
     return values;
 }
 
+// A column's name as the console writes it: the page's has its accents.
+std::string console_name(std::string name) {
+    static const char* const accented[][2] = {{"é", "e"}, {"ó", "o"}, {"â", "a"}, {"á", "a"},
+                                              {"í", "i"}, {"ã", "a"}, {"ç", "c"}, {"õ", "o"}};
+    for (const auto& pair : accented) {
+        for (std::size_t at; (at = name.find(pair[0])) != std::string::npos;) {
+            name.replace(at, std::string(pair[0]).size(), pair[1]);
+        }
+    }
+    return name;
+}
+
 // The columns of a page's table that the console's has, in its order (the
 // page adds some, the runs of each method say); empty when one is missing.
 std::vector<std::vector<std::string>> as_console(const std::vector<std::vector<std::string>>& page,
                                                  const std::vector<std::string>& header) {
+    std::vector<std::string> names;
+    for (const std::string& name : page[0]) {
+        names.push_back(console_name(name));
+    }
     std::vector<std::size_t> columns;
     for (const std::string& name : header) {
-        auto at = std::find(page[0].begin(), page[0].end(), name);
+        auto at = std::find(names.begin(), names.end(), name);
         if (at == page[0].end()) {
             return {};
         }
-        columns.push_back(static_cast<std::size_t>(at - page[0].begin()));
+        columns.push_back(static_cast<std::size_t>(at - names.begin()));
     }
     std::vector<std::vector<std::string>> rows;
     for (const std::vector<std::string>& row : page) {
@@ -141,6 +183,7 @@ std::vector<std::vector<std::string>> as_console(const std::vector<std::vector<s
         }
         rows.push_back(cells);
     }
+    rows[0] = header;
     return rows;
 }
 
@@ -173,13 +216,23 @@ TEST(ReportPage, TwoInstancesHoldTheBatchsTablesLinksAndPictures) {
     // The run and both instances' headers.
     for (const std::string& part :
          {std::string("mochila-experimentos --instance a.txt --instance b.txt --runs 4"),
-          std::string("<dd>") + mochila_version + "</dd>", std::string("Instancia a.txt"),
-          std::string("Instancia b.txt"), std::string("(exato, provado)"),
-          std::string("46, igual ao melhor beneficio viavel"), std::string("Kruskal-Wallis"),
+          std::string("<dd>") + mochila_version + "</dd>", std::string("Instância a.txt"),
+          std::string("Instância b.txt"), std::string("(exato, provado)"),
+          std::string("46, igual ao melhor benefício viável"), std::string("Kruskal-Wallis"),
           std::string("Friedman sobre 2 instancias"), std::string("Tempo do solver exato")}) {
         EXPECT_NE(html.find(part), std::string::npos) << part;
     }
-    EXPECT_EQ(html.find("Figura nao desenhada"), std::string::npos);
+    EXPECT_EQ(html.find("Figura não desenhada"), std::string::npos);
+    // No path of this machine in the page or beside it: not the sources the
+    // program was built from, nor the folder it ran in.
+    const std::string sources = fs::path(MOCHILA_DATA_DIR).parent_path().string();
+    for (const std::string& name : folder_entries(dir.file("pagina"))) {
+        const std::string text = dir.read("pagina/" + name);
+        EXPECT_EQ(text.find(sources), std::string::npos) << name << " holds " << sources;
+        EXPECT_EQ(text.find(dir.path()), std::string::npos) << name << " holds " << dir.path();
+    }
+    EXPECT_EQ(header_terms(html)["Scripts dos gráficos"],
+              "plots/ das fontes de que o programa foi compilado");
 
     // The comparisons are those --stats prints, with --stats-by and --alpha.
     std::vector<std::string> with_stats = two_instances;
@@ -229,8 +282,8 @@ TEST(ReportPage, OneInstanceDrawsEachRunWithTheScriptsGivenAndLinksACsvGivenElse
     scratch_dir dir;
     write_instances(dir);
     ASSERT_EQ(mkdir_for_test(dir.file("meus")), 0);
-    for (const char* script :
-         {"final_gaps.gp", "convergence.gp", "ecdf.gp", "cd_diagram.gp", "runs.gp"}) {
+    for (const char* script : {"final_gaps.gp", "convergence.gp", "ecdf.gp", "cd_diagram.gp",
+                               "runs.gp", "method_styles.gp"}) {
         std::ifstream in(std::string(MOCHILA_DATA_DIR) + "/../plots/" + script);
         std::stringstream text;
         text << in.rdbuf();
@@ -242,9 +295,11 @@ TEST(ReportPage, OneInstanceDrawsEachRunWithTheScriptsGivenAndLinksACsvGivenElse
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string html = dir.read("p/index.html");
-    EXPECT_NE(html.find("<dt>Scripts dos graficos</dt><dd>meus</dd>"), std::string::npos);
+    EXPECT_EQ(header_terms(html)["Scripts dos gráficos"], "meus (--plots-dir)");
     EXPECT_NE(html.find("src=\"instancia1_execucoes.svg\""), std::string::npos);
-    EXPECT_EQ(html.find("Todas as instancias"), std::string::npos);
+    EXPECT_EQ(html.find("Todas as instâncias"), std::string::npos);
+    // Beside the page, the scripts redraw its pictures on their own.
+    EXPECT_EQ(dir.read("p/method_styles.gp"), dir.read("meus/method_styles.gp"));
     EXPECT_EQ(dir.read("p/execucoes.csv"), dir.read("runs.csv"));
     EXPECT_NE(html.find("href=\"execucoes.csv\""), std::string::npos);
 }
@@ -253,19 +308,84 @@ TEST(ReportPage, WithoutGnuplotThePageHasItsTablesAndANoteForEachPicture) {
     scratch_dir dir;
     write_instances(dir);
     // A PATH where no gnuplot is, for the program started below.
-    const char* path = std::getenv("PATH");
-    const std::string saved = path == nullptr ? "" : path;
-    setenv("PATH", dir.path().c_str(), 1);
-    program_result r = run_experiments_binary(dir, two_instances);
-    setenv("PATH", saved.c_str(), 1);
+    run_options without_gnuplot;
+    without_gnuplot.environment = {{"PATH", dir.path()}};
+    program_result r = run_experiments_binary(dir, two_instances, without_gnuplot);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("aviso: 10 nota(s) na pagina; a primeira: figura"), std::string::npos)
         << r.err;
     const std::string html = dir.read("pagina/index.html");
     expect_console_tables_in_page(r.out, html);
-    EXPECT_EQ(count_of(html, "Figura nao desenhada: gnuplot nao encontrado"), 10);
+    EXPECT_EQ(count_of(html, "Figura não desenhada: gnuplot não encontrado"), 10);
     EXPECT_EQ(count_of(html, "<img "), 0);
 }
+
+struct header_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> settings;  // label, value
+};
+
+void PrintTo(const header_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportPageHeader : public testing::TestWithParam<header_case> {};
+
+// The header names every setting that shapes the results, not only the
+// command line that holds them.
+TEST_P(ReportPageHeader, NamesEverySettingThatShapesTheResults) {
+    scratch_dir dir;
+    write_instances(dir);
+    std::vector<std::string> args = {"--instance", "a.txt", "--runs",   "2",
+                                     "--threads",  "2",     "--report", "p"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    program_result r = run_experiments_binary(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> terms = header_terms(dir.read("p/index.html"));
+    for (const auto& [label, value] : GetParam().settings) {
+        EXPECT_EQ(terms[label], html_escape(value)) << label;
+    }
+    EXPECT_EQ(terms["Versão"], mochila_version);
+}
+
+const char* const restarting =
+    "sim: o método que termina antes do orçamento recomeça de uma nova solução inicial do mesmo "
+    "tipo, até gastá-lo; vale a melhor das rodadas";
+const char* const on_the_clock = " s (o resultado passa a depender da velocidade da máquina)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportPageHeader,
+    testing::Values(
+        header_case{"NoBudget",
+                    {"--methods", "descida1,grasp"},
+                    {{"Métodos", "descida1, grasp"},
+                     {"Execuções", "2 por método, sementes 1000 a 1001"},
+                     {"Solução inicial", "gulosa (--start gulosa)"},
+                     {"Orçamento por execução", "nenhum: cada método para pela sua própria regra"},
+                     {"Reinícios", "não"},
+                     {"Parâmetros fora do padrão do menu", "nenhum"}}},
+        header_case{"EvaluationsWithRestarts",
+                    {"--methods", "tabu,descida1", "--budget-evaluations", "300", "--restarts",
+                     "--start", "parcial", "--tabu-size", "3", "--seed", "7"},
+                    {{"Métodos", "tabu, descida1"},
+                     {"Execuções", "2 por método, sementes 7 a 8"},
+                     {"Solução inicial", "parcialmente gulosa (--start parcial)"},
+                     {"Orçamento por execução", "300 avaliações da função objetivo"},
+                     {"Reinícios", restarting},
+                     {"Parâmetros fora do padrão do menu", "--tabu-size 3"}}},
+        header_case{
+            "SecondsForMethodsWithoutAStart",
+            {"--methods", "grasp,ag", "--budget-seconds", "0.05", "--start", "aleatoria"},
+            {{"Solução inicial", "aleatória (--start aleatoria); nenhum método do lote parte dela"},
+             {"Orçamento por execução", std::string("0.05") + on_the_clock},
+             {"Reinícios", "não"}}},
+        header_case{
+            "BothBudgets",
+            {"--methods", "sa", "--budget-evaluations", "200", "--budget-seconds", "5"},
+            {{"Orçamento por execução", std::string("200 avaliações da função objetivo ou 5") +
+                                            on_the_clock + ", o que vier antes"}}}),
+    [](const testing::TestParamInfo<header_case>& info) { return std::string(info.param.name); });
 
 struct refusal_case {
     const char* name;

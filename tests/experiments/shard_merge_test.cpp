@@ -8,40 +8,16 @@
 
 #include "experiments/experiments_support.h"
 #include "support/test_support.h"
+#include "support/text.h"
 
 namespace {
-
-std::vector<std::string> fields_of(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t begin = 0;
-    for (;;) {
-        std::size_t comma = line.find(',', begin);
-        fields.push_back(line.substr(begin, comma - begin));
-        if (comma == std::string::npos) {
-            return fields;
-        }
-        begin = comma + 1;
-    }
-}
-
-// One column of a CSV (without quoted fields), found by name.
-std::vector<std::string> column(const std::string& csv, const std::string& name) {
-    std::vector<std::string> lines = split_lines(csv);
-    std::vector<std::string> header = fields_of(lines.at(0));
-    std::size_t at = std::find(header.begin(), header.end(), name) - header.begin();
-    std::vector<std::string> values;
-    for (std::size_t i = 1; i < lines.size(); i++) {
-        values.push_back(fields_of(lines[i]).at(at));
-    }
-    return values;
-}
 
 // The CSV without the columns of times.
 std::vector<std::string> csv_without_times(const std::string& csv) {
     std::vector<std::string> rows;
     std::vector<std::string> header;
     for (const std::string& line : split_lines(csv)) {
-        std::vector<std::string> fields = fields_of(line);
+        std::vector<std::string> fields = csv_fields(line);
         if (header.empty()) {
             header = fields;
         }
@@ -54,21 +30,6 @@ std::vector<std::string> csv_without_times(const std::string& csv) {
         rows.push_back(row);
     }
     return rows;
-}
-
-// Standard output without the times: the exact solver's line and the last
-// field of each table row.
-std::vector<std::string> table_without_times(const std::string& out) {
-    std::vector<std::string> lines;
-    bool rows = false;
-    for (const std::string& line : split_lines(out)) {
-        if (line.rfind("Tempo do otimo exato: ", 0) == 0) {
-            continue;
-        }
-        rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
-        lines.push_back(rows ? line.substr(0, line.find_last_of(' ')) : line);
-    }
-    return lines;
 }
 
 class Grid : public ::testing::Test {
@@ -118,7 +79,7 @@ TEST_F(Grid, ShardsRunEveryTaskOnceAndMergeGivesTheUnshardedBatch) {
         std::vector<std::string> files = run_shards(n);
         std::vector<std::string> tasks;
         for (const std::string& file : files) {
-            std::vector<std::string> mine = column(dir.read(file), "task");
+            std::vector<std::string> mine = csv_column(dir.read(file), "task");
             tasks.insert(tasks.end(), mine.begin(), mine.end());
         }
         std::vector<long long> sorted;
@@ -180,10 +141,10 @@ TEST_F(Grid, MergeRefusesWhatIsNotOneWholeGrid) {
 }
 
 TEST_F(Grid, RunOnePrintsOnlyTheBatchsGapForItsSeed) {
-    std::vector<std::string> methods = column(dir.read("whole.csv"), "method");
-    std::vector<std::string> seeds = column(dir.read("whole.csv"), "seed");
-    std::vector<std::string> gaps = column(dir.read("whole.csv"), "gap");
-    std::vector<std::string> instances = column(dir.read("whole.csv"), "instance");
+    std::vector<std::string> methods = csv_column(dir.read("whole.csv"), "method");
+    std::vector<std::string> seeds = csv_column(dir.read("whole.csv"), "seed");
+    std::vector<std::string> gaps = csv_column(dir.read("whole.csv"), "gap");
+    std::vector<std::string> instances = csv_column(dir.read("whole.csv"), "instance");
     for (std::size_t row : {0u, 5u, 9u, 22u}) {
         program_result r = run_experiments_binary(
             dir, {"run-one", "--instance", instances[row], "--method", methods[row], "--seed",

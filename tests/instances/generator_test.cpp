@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "instances/single_file.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ const instance_family all_families[] = {
     instance_family::subset_sum,
     instance_family::similar_weights,
 };
-
-}  // namespace
-
-// The family's name in the test log, in place of its number.
-void PrintTo(instance_family family, std::ostream* os) {
-    *os << family_name(family);
-}
-
-namespace {
 
 std::string family_test_name(const testing::TestParamInfo<instance_family>& info) {
     std::string name = family_name(info.param);

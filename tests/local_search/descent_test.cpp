@@ -10,8 +10,9 @@
 
 #include "core/random.h"
 #include "core/solution.h"
+#include "local_search/descent_1_optimal.h"
 #include "local_search/descent_2_optimal.h"
-#include "methods/run_method.h"
+#include "local_search/vnd.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
@@ -20,24 +21,18 @@ namespace {
 
 using method_fn = std::function<void(const instance&, run_state&)>;
 
-method_fn method(method_id id, double fraction = 0.8) {
-    return [id, fraction](const instance& p, run_state& e) {
-        method_parameters params;
-        params.descent_sample_fraction = fraction;
-        run_method(id, p, e, params);
+method_fn descent_1(double fraction) {
+    return [fraction](const instance& p, run_state& e) {
+        descent_1_optimal(p, e, descent_1_parameters{fraction});
     };
 }
 
-method_fn descent_1(double fraction) {
-    return method(method_id::descent_1, fraction);
-}
+const method_fn descent_2 = [](const instance& p, run_state& e) { descent_2_optimal(p, e); };
+const method_fn run_vnd = [](const instance& p, run_state& e) { vnd(p, e, vnd_parameters{}); };
 
-const method_fn descent_2 = method(method_id::descent_2);
-const method_fn run_vnd = method(method_id::vnd);
-
-const std::string d1_title = method_title(method_id::descent_1);
-const std::string d2_title = method_title(method_id::descent_2);
-const std::string vnd_title = method_title(method_id::vnd);
+const std::string d1_title = method_title("descida1");
+const std::string d2_title = method_title("descida2");
+const std::string vnd_title = method_title("vnd");
 
 enum class neighbourhood { single_flip, pair_flip };
 

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "core/random.h"
+#include "local_search/random_descent.h"
 #include "local_search/random_walk_checks.h"
-#include "methods/run_method.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
 
 namespace {
 
-const std::string title = method_title(method_id::random_descent);
+const std::string title = method_title("randomica");
 
 void run(const instance& p, run_state& e, int iter_max) {
-    method_parameters params;
-    params.random_descent_iter_max = iter_max;
-    run_method(method_id::random_descent, p, e, params);
+    random_descent(p, e, random_descent_parameters{iter_max});
 }
 
 class RandomDescentAtOptimum : public ::testing::TestWithParam<int> {};
@@ -55,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, RandomDescentAtOptimum, ::testing::Values(0, 1,
 class RandomDescentWalk : public ::testing::TestWithParam<tiny_instance> {};
 
 TEST_P(RandomDescentWalk, TraceFollowsTheStopRule) {
-    check_walks(GetParam().inst, method_id::random_descent, false);
+    check_walks(GetParam().inst, "randomica", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Instances, RandomDescentWalk, ::testing::ValuesIn(tiny_instances()),

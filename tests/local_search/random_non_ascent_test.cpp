@@ -8,20 +8,18 @@
 #include <vector>
 
 #include "core/random.h"
+#include "local_search/random_non_ascent.h"
 #include "local_search/random_walk_checks.h"
-#include "methods/run_method.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
 
 namespace {
 
-const std::string title = method_title(method_id::random_non_ascent);
+const std::string title = method_title("nao-ascendente");
 
 void run(const instance& p, run_state& e, int iter_max) {
-    method_parameters params;
-    params.random_non_ascent_iter_max = iter_max;
-    run_method(method_id::random_non_ascent, p, e, params);
+    random_non_ascent(p, e, random_non_ascent_parameters{iter_max});
 }
 
 // Items that weigh and earn nothing: every flip is a zero move, so each one is
@@ -50,7 +48,7 @@ TEST(RandomNonAscentPlateau, AppliesAndCountsEveryZeroMove) {
 class RandomNonAscentWalk : public ::testing::TestWithParam<tiny_instance> {};
 
 TEST_P(RandomNonAscentWalk, NeverFallsAndStopsAfterLimitWithoutGain) {
-    check_walks(GetParam().inst, method_id::random_non_ascent, true);
+    check_walks(GetParam().inst, "nao-ascendente", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Instances, RandomNonAscentWalk, ::testing::ValuesIn(tiny_instances()),

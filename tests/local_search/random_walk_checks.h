@@ -12,6 +12,7 @@
 
 #include "core/instance.h"
 #include "core/random.h"
+#include "methods/builtin_methods.h"
 #include "methods/run_method.h"
 #include "support/reports.h"
 #include "support/test_support.h"
@@ -77,8 +78,11 @@ inline void check_walk_trace(const instance& p, const run_state& start, const ru
 
 // The walk from random starts, seeds 1 to 10, stopping after 0, 3 and 100
 // samples without progress; each trace checked as above. Some walk must make
-// progress after a miss, or the reset of the count goes untested.
-inline void check_walks(const instance& p, method_id walk, bool take_zero) {
+// progress after a miss, or the reset of the count goes untested. walk is
+// the method's name; the count is its only parameter.
+inline void check_walks(const instance& p, const std::string& walk, bool take_zero) {
+    const method_descriptor& method = *find_method(builtin_methods(), walk);
+    ASSERT_EQ(method.parameters.size(), 1u);
     int resets_after_misses = 0;
     for (int iter_max : {0, 3, 100}) {
         for (unsigned seed = 1; seed <= 10; seed++) {
@@ -88,11 +92,10 @@ inline void check_walks(const instance& p, method_id walk, bool take_zero) {
             random_solution(s, p.n);
             run_state start = evaluated(p, s);
             run_state e = start;
-            method_parameters params;
-            params.random_descent_iter_max = iter_max;
-            params.random_non_ascent_iter_max = iter_max;
+            parameter_values values;
+            values.set(method.parameters[0].column, static_cast<long long>(iter_max));
             console_capture console;
-            run_method(walk, p, e, params);
+            run_method(method, p, e, values, console.report());
             check_walk_trace(p, start, e, console.output(), iter_max, take_zero, method_title(walk),
                              resets_after_misses);
         }

@@ -12,7 +12,6 @@
 
 #include "core/random.h"
 #include "core/solution.h"
-#include "methods/run_method.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/text.h"
@@ -198,11 +197,11 @@ class GeneticRun : public testing::Test {
         seed_generator(1000);
     }
 
-    void run(int population, int generations) {
-        method_parameters params;
-        params.ga_population = population;
-        params.ga_generations = generations;
-        run_method(method_id::genetic_algorithm, p, st, params);
+    void run(int population, int generations, run_reporter& report) {
+        ga_parameters params;
+        params.population = population;
+        params.generations = generations;
+        genetic_algorithm(p, st, params, report);
     }
 };
 
@@ -221,7 +220,7 @@ class GeneticPauses : public GeneticRun, public testing::WithParamInterface<paus
 TEST_P(GeneticPauses, OnePausePerInitialIndividualBestAndSelection) {
     const std::string keys(40, 'k');
     console_capture console(keys);
-    run(GetParam().population, GetParam().generations);
+    run(GetParam().population, GetParam().generations, console.report());
     EXPECT_EQ(console.remaining_input().size(), keys.size() - GetParam().pauses);
 }
 
@@ -233,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeneticPauses,
 
 TEST_F(GeneticRun, OddPopulationIsWarnedAndRaised) {
     console_capture console;
-    run(5, 1);
+    run(5, 1, console.report());
     const std::string& out = console.output();
     EXPECT_EQ(out.rfind("Numero de individuos deve ser par!\n"
                         "Vou aumentar o numero de individuos ...\n"
@@ -275,7 +274,7 @@ std::vector<int> final_population(const std::string& out, int population) {
 
 TEST_F(GeneticRun, ReportsTheBestEvaluatedEvenWhenTheFinalPopulationLostIt) {
     console_capture console;
-    run(6, 2);
+    run(6, 2, console.report());
     const std::string& out = console.output();
     std::vector<int> all = evaluated_objectives(out);
     ASSERT_EQ(all.size(), 6u + 2 * 12);
@@ -288,13 +287,13 @@ TEST_F(GeneticRun, ReportsTheBestEvaluatedEvenWhenTheFinalPopulationLostIt) {
     EXPECT_EQ(st.peso, total_weight(st.s, p.n, p.weights));
     EXPECT_EQ(excess(st.peso, p.capacity), 0);
     EXPECT_EQ(st.fo, objective(st.s, p.n, p.benefits, 0, p.penalty));
-    EXPECT_NE(out.find(report_block(method_id::genetic_algorithm, best, st.peso, p.capacity)),
+    EXPECT_NE(out.find(report_block(method_title("ag"), best, st.peso, p.capacity)),
               std::string::npos);
 }
 
 TEST_F(GeneticRun, EveryEvaluatedIndividualIsFeasible) {
     console_capture console;
-    run(6, 2);
+    run(6, 2, console.report());
     for (int f : evaluated_objectives(console.output())) {
         EXPECT_GE(f, 0);
     }

@@ -104,8 +104,8 @@ TEST_P(SaWithoutLevels, ReportsTheStartAndDrawsNothing) {
     st.inviabilidade = 0;  // stale: the search records it afresh
     seed_generator(1000);
     console_capture console("ab");
-    simulated_annealing(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
-                        st.inviabilidade, 0.97, GetParam().t0, 0.01, 3);
+    anneal(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
+           st.inviabilidade, 0.97, GetParam().t0, 0.01, 3, console.report());
     EXPECT_EQ(console.output(),
               "Solucao inicial: fo corrente = -1189   peso dos objetos = 110 \n"
               "********* Melhor Solucao obtida pelo SA ************** \n"
@@ -138,8 +138,8 @@ TEST(SaMoves, RefusedMoveLeavesSolutionObjectiveAndWeight) {
     run_state st = evaluated(p, {0, 0});
     seed_generator(1000);
     console_capture console;
-    simulated_annealing(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
-                        st.inviabilidade, 0.2, 1.0, 0.01, 10);
+    anneal(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
+           st.inviabilidade, 0.2, 1.0, 0.01, 10, console.report());
     const std::string out = console.output();
 
     // Rebuild the whole expected trace from the items the run drew: each attempt
@@ -197,8 +197,8 @@ TEST(SaMoves, AttemptLinesNameTheWeightsOfTheInstanceAtHand) {
         run_state st = evaluated(*p, std::vector<int>(p->n, 0));
         seed_generator(7);
         console_capture console;
-        simulated_annealing(p->n, st.s, p->benefits, p->weights, p->capacity, p->penalty, st.peso,
-                            st.fo, st.inviabilidade, 0.5, 10.0, 1.0, 3 * p->n);
+        anneal(p->n, st.s, p->benefits, p->weights, p->capacity, p->penalty, st.peso, st.fo,
+               st.inviabilidade, 0.5, 10.0, 1.0, 3 * p->n, console.report());
         int attempts = 0;
         for (const std::string& line : split_lines(console.output())) {
             int j = -1;
@@ -234,8 +234,8 @@ TEST_P(SaRandomStart, InstallsTheBestItPrintedWithConsistentFigures) {
                                     st.peso, st.fo, p.n);
     EXPECT_EQ(st.s, start);
     console.clear();
-    simulated_annealing(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
-                        st.inviabilidade, 0.97, t0, 0.01, p.n);
+    anneal(p.n, st.s, p.benefits, p.weights, p.capacity, p.penalty, st.peso, st.fo,
+           st.inviabilidade, 0.97, t0, 0.01, p.n, console.report());
 
     long long best = start_fo;
     long long last_star = start_fo;

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/harness.h"
 #include "core/io.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
 #include "core/vectors.h"
-#include "methods/run_method.h"
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
@@ -38,12 +37,8 @@ struct search_run {
 search_run run_search(const instance& p, std::vector<int> s, const char* trace_path,
                       const std::string& input = "", int tabu_size = 7, int bt_max = 20) {
     run_state st = evaluated(p, std::move(s));
-    method_parameters params;
-    params.tabu_size = tabu_size;
-    params.bt_max = bt_max;
-    params.tabu_trace_path = trace_path;
     console_capture console(input);
-    run_method(method_id::tabu_search, p, st, params);
+    tabu_search(p, st, tabu_parameters{tabu_size, bt_max, trace_path}, console.report());
     return {st.s, st.peso, st.fo, st.inviabilidade, console.output(), console.remaining_input()};
 }
 
@@ -258,10 +253,10 @@ TEST(TabuSearchTraceFile, CannotBeOpenedEndsTheRunAfterOnePause) {
     std::string path = dir.file("valordefoBT.out");
     const instance p = make_instance({1, 1}, {1, 1}, 100);
     run_state st = evaluated(p, {1, 0});
-    method_parameters params;
-    params.tabu_trace_path = path.c_str();
+    tabu_parameters params;
+    params.trace_path = path.c_str();
     console_capture console("xy");
-    int status = run_to_status([&]() { run_method(method_id::tabu_search, p, st, params); });
+    int status = run_to_status([&]() { tabu_search(p, st, params, console.report()); });
     EXPECT_EQ(status, 1) << "0 means the run went on";
     EXPECT_EQ(console.output(),
               "\nIniciando a Busca Tabu com fo = 1\n"
@@ -316,11 +311,11 @@ TEST_P(TabuSearchTraceBetweenSearches, EachSearchWritesWhatTheNameLeadsToThen) {
 
     // A shorter second search: its file must hold its own lines and nothing else.
     run_state st = evaluated(plateau, three_of_ten());
-    method_parameters params;
+    tabu_parameters params;
     params.bt_max = 5;
-    params.tabu_trace_path = path.c_str();
+    params.trace_path = path.c_str();
     console_capture console("\n");
-    int status = run_to_status([&]() { run_method(method_id::tabu_search, plateau, st, params); });
+    int status = run_to_status([&]() { tabu_search(plateau, st, params, console.report()); });
     if (GetParam().second_fails) {
         EXPECT_EQ(status, 1);
         EXPECT_NE(console.output().find("O arquivo " + path + " nao pode ser aberto"),

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/harness.h"
 #include "core/random.h"
+#include "core/run_context.h"
 #include "core/solution.h"
-#include "methods/run_method.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbourhoods, Shake,
 
 // --- the search --------------------------------------------------------------
 
-const std::string vnd_title = method_title(method_id::vnd) + "Funcao objetivo: ";
+const std::string vnd_title = method_title("vnd") + "Funcao objetivo: ";
 
 // The objective of every VND report in the trace, in order.
 std::vector<int> vnd_results(const std::string& out) {
@@ -112,13 +111,15 @@ struct run_result {
 run_result run_vns(const instance& p, const std::vector<int>& start, double time_limit,
                    long max_cycles, std::uint32_t seed = 1000) {
     run_state st = evaluated(p, start);
-    method_parameters params;
-    params.vns_time_limit = time_limit;
-    params.vns_max_cycles = max_cycles;
+    vns_parameters params;
+    params.time_limit = time_limit;
+    params.max_cycles = max_cycles;
     std::string out;
     {
-        run_scope scope(seed, output_sink::to_string(&out), nullptr);
-        run_method(method_id::vns, p, st, params);
+        run_settings settings = run_settings::console(output_sink::to_string(&out), nullptr);
+        settings.seed = seed;
+        run_context context(settings);
+        vns(p, st, params);
     }
     return {st.s, st.peso, st.fo, out};
 }
@@ -173,8 +174,8 @@ TEST(Vns, WorseningShakeIsStillFollowedByTheVnd) {
     for (int f : results) {
         EXPECT_LE(f, best_fo);
     }
-    EXPECT_NE(r.out.find(method_title(method_id::descent_1)), std::string::npos);
-    EXPECT_NE(r.out.find(method_title(method_id::descent_2)), std::string::npos);
+    EXPECT_NE(r.out.find(method_title("descida1")), std::string::npos);
+    EXPECT_NE(r.out.find(method_title("descida2")), std::string::npos);
     EXPECT_EQ(r.s, best);
     EXPECT_EQ(r.fo, best_fo);
 }

@@ -30,9 +30,9 @@ if [ "$mode" = batch ]; then
         echo "a pagina do lote nao tem as 10 figuras esperadas" >&2
         exit 1
     fi
-    if grep -q "Figura nao desenhada" pagina/index.html; then
+    if grep -q "Figura não desenhada" pagina/index.html; then
         echo "uma figura da pagina do lote nao foi desenhada:" >&2
-        grep -o "Figura nao desenhada[^<]*" pagina/index.html >&2
+        grep -o "Figura não desenhada[^<]*" pagina/index.html >&2
         exit 1
     fi
     exit 0
@@ -52,7 +52,7 @@ if "$python" "$checker" "$work/page/index.html" "$work/broken.png" --height 600 
     exit 1
 fi
 cat "$work/faults.txt"
-for expected in "figura sem tamanho: Gap final por metodo" "a pagina carrega algo de fora dela" "erro no console"; do
+for expected in "figura sem tamanho: Gap final por método" "a pagina carrega algo de fora dela" "erro no console"; do
     if ! grep -q "$expected" "$work/faults.txt"; then
         echo "falta a falha esperada: $expected" >&2
         exit 1

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "report/plot_data.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,8 +61,8 @@ double gap_of(long long optimum, long long fo) {
 
 report_table comparison_table(const made_up_instance& inst) {
     report_table table;
-    table.columns = {"metodo", "execucoes", "melhor", "pior", "media", "desvio", "gap medio (%)",
-                     "otimo atingido", "tempo medio (s)"};
+    table.columns = {"método", "execuções", "melhor", "pior", "média", "desvio", "gap médio (%)",
+                     "ótimo atingido", "tempo médio (s)"};
     for (std::size_t m = 0; m < methods.size(); ++m) {
         const auto& runs = inst.fo[m];
         long long best = runs[0];
@@ -145,6 +148,7 @@ report_picture picture(const std::string& title, const std::string& how, const s
     p.script = script;
     p.data_file = data_file;
     p.data = data;
+    p.helpers = {fs::path(script).parent_path().string() + "/method_styles.gp"};
     return p;
 }
 
@@ -157,14 +161,21 @@ report_page example_report_page(const std::string& dir, const std::string& plots
     };
 
     report_page page;
-    page.title = "Comparacao de metodos (dados inventados)";
-    page.run.command_line = "mochila-experimentos --instances 'dados/gerada n200' --runs 30 --report relatorio";
+    page.title = "Comparação de métodos (dados inventados)";
+    page.run.arguments = {"mochila-experimentos", "--instance", "dados/gerada n200", "--runs", "30",
+                          "--methods", "vns,tabu,sa,grasp,descida1,ag", "--budget-evaluations", "20000",
+                          "--restarts", "--start", "aleatoria", "--report", "relatorio"};
     page.run.version = "1.1.0";
     page.run.date = "2026-12-22 08:00:00 UTC";
-    page.run.machine = "15 nucleos (processador de exemplo)";
+    page.run.machine = "15 núcleos (processador de exemplo)";
+    page.run.settings = {{"Métodos", "vns, tabu, sa, grasp, descida1, ag"},
+                         {"Execuções", "30 por método, sementes 1000 a 1029"},
+                         {"Orçamento por execução", "20000 avaliações da função objetivo"},
+                         {"Reinícios", "sim"}};
+    page.run.extra = {{"Execuções em paralelo", "15"}};
 
-    page.summary.caption = "Gap medio (%) de cada metodo em cada instancia e posto medio";
-    page.summary.columns = {"metodo", "peso50", "gerada-n200-s3", "posto medio"};
+    page.summary.caption = "Gap médio (%) de cada método em cada instância e posto médio";
+    page.summary.columns = {"método", "peso50", "gerada-n200-s3", "posto médio"};
     for (std::size_t m = 0; m < methods.size(); ++m) {
         std::vector<std::string> row = {methods[m]};
         for (const auto& inst : instances) row.push_back(comparison_table(inst).rows[m][6]);
@@ -172,13 +183,13 @@ report_page example_report_page(const std::string& dir, const std::string& plots
         page.summary.rows.push_back(row);
     }
     report_statistics friedman;
-    friedman.title = "Teste de Friedman e diferenca critica de Nemenyi";
+    friedman.title = "Teste de Friedman e diferença crítica de Nemenyi";
     friedman.how_to_read =
-        "Um p abaixo de alfa = 0.05 diz que ao menos um metodo difere dos outros nas instancias; "
-        "dois metodos cujos postos medios distam menos que a diferenca critica nao se distinguem.";
+        "Um p abaixo de alfa = 0.05 diz que ao menos um método difere dos outros nas instâncias; "
+        "dois métodos cujos postos médios distam menos que a diferença crítica não se distinguem.";
     friedman.text = "Friedman: qui-quadrado = 9.71, gl = 5, p = 0.0839 (2 instancias)\n"
                     "Diferenca critica (Nemenyi, alfa = 0.05): 5.33\n";
-    friedman.table.columns = {"metodo", "posto medio", "p de Wilcoxon contra o melhor (Holm)"};
+    friedman.table.columns = {"método", "posto médio", "p de Wilcoxon contra o melhor (Holm)"};
     for (std::size_t m = 0; m < methods.size(); ++m) {
         friedman.table.rows.push_back({methods[m], fixed(1.0 + static_cast<double>(m) * 0.95, 2),
                                        m == 0 ? "-" : fixed(0.5 / static_cast<double>(m + 1), 4)});
@@ -190,10 +201,10 @@ report_page example_report_page(const std::string& dir, const std::string& plots
     }
     cd += "\n\n1.000000 5.750000\n";
     page.pictures.push_back(picture(
-        "Diagrama de diferenca critica", "Metodos ligados por uma barra nao se distinguem pelo teste de Nemenyi.",
+        "Diagrama de diferença crítica", "Métodos ligados por uma barra não se distinguem pelo teste de Nemenyi.",
         plots_dir + "/cd_diagram.gp", "cd_diagram.dat", cd));
     write_file(dir + "/comparisons.csv", "instance,method_a,method_b,u,p,p_holm,a12\npeso50,vns,tabu,310,0.01,0.05,0.66\n");
-    page.links.push_back({"Comparacoes par a par de todas as instancias", "comparisons.csv"});
+    page.links.push_back({"Comparações par a par de todas as instâncias", "comparisons.csv"});
 
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const made_up_instance& inst = instances[i];
@@ -212,7 +223,7 @@ report_page example_report_page(const std::string& dir, const std::string& plots
         }
         section.header.extra.push_back({"Penalidade", "1"});
         section.table = comparison_table(inst);
-        section.table.caption = "Resultados de 30 execucoes por metodo";
+        section.table.caption = "Resultados de 30 execuções por método";
 
         report_statistics kruskal;
         kruskal.title = "Kruskal-Wallis e comparacoes par a par";
@@ -227,24 +238,24 @@ report_page example_report_page(const std::string& dir, const std::string& plots
 
         const std::string stem = "instancia" + std::to_string(i + 1);
         section.pictures.push_back(picture(
-            "Gap final por metodo", "Cada ponto e uma execucao; a caixa vai do primeiro ao terceiro quartil.",
+            "Gap final por método", "Cada ponto é uma execução; a caixa vai do primeiro ao terceiro quartil.",
             plots_dir + "/final_gaps.gp", stem + "_gaps.dat", made_up_gaps(inst)));
         section.pictures.push_back(picture(
-            "Convergencia", "Mediana do gap do melhor encontrado ate cada avaliacao; a faixa vai do primeiro ao "
+            "Convergência", "Mediana do gap do melhor encontrado até cada avaliação; a faixa vai do primeiro ao "
             "terceiro quartil.",
             plots_dir + "/convergence.gp", stem + "_convergencia.dat", made_up_convergence()));
         section.pictures.push_back(picture(
-            "Alvos atingidos (ECDF)", "Fracao dos pares (execucao, alvo) atingidos ate cada avaliacao.",
+            "Alvos atingidos (ECDF)", "Fração dos pares (execução, alvo) atingidos até cada avaliação.",
             plots_dir + "/ecdf.gp", stem + "_ecdf.dat", made_up_ecdf(inst)));
         write_file(dir + "/" + stem + "_runs.csv", runs_csv(inst));
         if (i == 0) {
-            report_picture runs = picture("Cada execucao", "A funcao objetivo de cada execucao; a linha e o otimo.",
+            report_picture runs = picture("Cada execução", "A função objetivo de cada execução; a linha é o ótimo.",
                                           plots_dir + "/runs.gp", stem + "_runs.csv", "");
             runs.svg_file = stem + "_execucoes.svg";
             runs.variables.push_back({"otimo", std::to_string(inst.optimum), false});
             section.pictures.push_back(runs);
         }
-        section.links.push_back({"Uma linha por execucao", stem + "_runs.csv"});
+        section.links.push_back({"Uma linha por execução", stem + "_runs.csv"});
         page.instances.push_back(section);
     }
     return page;

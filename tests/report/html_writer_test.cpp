@@ -120,13 +120,20 @@ TEST_F(ExamplePage, ShowsEveryTableWithItsCellsInOrder) {
 
 TEST_F(ExamplePage, ShowsTheRunAndEachInstanceHeader) {
     ASSERT_TRUE(write(without_gnuplot()).written);
-    EXPECT_NE(html_.find(html_escape(page_.run.command_line)), std::string::npos);
-    for (const std::string& part : {std::string("<dd>1.1.0</dd>"), std::string("<dd>2026-12-22 08:00:00 UTC</dd>"),
-                                    std::string("<dd>15 nucleos (processador de exemplo)</dd>"),
-                                    std::string("<dd>367 (exato, provado)</dd>"),
-                                    std::string("<dd>9145 (exato, nao provado; limite superior 9157)</dd>"),
-                                    std::string("<dd>0.002100 s</dd>"), std::string("<dd>30.0 s</dd>"),
-                                    std::string("<dd>5231</dd>"), std::string("<dd>200</dd>")}) {
+    // The command broken between options, into lines that paste back into a shell.
+    EXPECT_NE(html_.find("<pre>mochila-experimentos --instance &#39;dados/gerada n200&#39; --runs 30 \\\n"
+                         "    --methods vns,tabu,sa,grasp,descida1,ag --budget-evaluations 20000 \\\n"
+                         "    --restarts --start aleatoria --report relatorio</pre>"),
+              std::string::npos);
+    for (const std::string& part :
+         {std::string("<dd>1.1.0</dd>"), std::string("<dd>2026-12-22 08:00:00 UTC</dd>"),
+          std::string("<dt>Orçamento por execução</dt><dd>20000 avaliações da função objetivo</dd>"),
+          std::string("<dt>Execuções em paralelo</dt><dd>15</dd>"),
+          std::string("<dd>15 núcleos (processador de exemplo)</dd>"),
+          std::string("<dd>367 (exato, provado)</dd>"),
+          std::string("<dd>9145 (exato, não provado; limite superior 9157)</dd>"),
+          std::string("<dd>0.002100 s</dd>"), std::string("<dd>30.0 s</dd>"), std::string("<dd>5231</dd>"),
+          std::string("<dd>200</dd>")}) {
         EXPECT_NE(html_.find(part), std::string::npos) << part;
     }
     // The second instance's name holds markup, which must come out as text.
@@ -172,8 +179,8 @@ TEST_F(ExamplePage, WithoutGnuplotHasTablesDataAndANoteForEachPicture) {
     ASSERT_TRUE(outcome.written) << outcome.error;
     EXPECT_EQ(outcome.pictures_drawn, 0);
     ASSERT_EQ(outcome.notes.size(), picture_count(page_));
-    EXPECT_NE(outcome.notes[0].find("gnuplot nao encontrado"), std::string::npos) << outcome.notes[0];
-    EXPECT_EQ(count_of(html_, "<div class=\"missing\">Figura nao desenhada: gnuplot nao encontrado"),
+    EXPECT_NE(outcome.notes[0].find("gnuplot não encontrado"), std::string::npos) << outcome.notes[0];
+    EXPECT_EQ(count_of(html_, "<div class=\"missing\">Figura não desenhada: gnuplot não encontrado"),
               static_cast<int>(picture_count(page_)));
     EXPECT_EQ(html_.find("<img"), std::string::npos);
     EXPECT_EQ(tables_in(html_), tables_of(page_));
@@ -204,6 +211,41 @@ TEST(HtmlEscape, MarkupBecomesTextAndOnlyUtf8GoesThrough) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(html_escape(c.in), c.out);
+    }
+}
+
+// Lines of at most 40 characters here; an option is never split from its values.
+TEST(CommandLineLines, BreaksBetweenOptionsOnly) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits on one line", {"prog", "--runs", "4"}, {"prog --runs 4"}},
+        {"packs options and breaks before the one that would not fit",
+         {"prog", "--runs", "4", "--methods", "descida1,tabu", "--report", "pagina"},
+         {"prog --runs 4 --methods descida1,tabu \\", "    --report pagina"}},
+        {"a value that looks like an option stays with its option",
+         {"prog", "--seed", "-5", "--alpha", "0.1", "--instance", "-", "--restarts"},
+         {"prog --seed -5 --alpha 0.1 \\", "    --instance - --restarts"}},
+        {"an option longer than a line gets a line of its own",
+         {"prog", "--runs", "4", "--methods", "descida1,descida2,randomica,nao-ascendente,tabu",
+          "--restarts"},
+         {"prog --runs 4 \\", "    --methods descida1,descida2,randomica,nao-ascendente,tabu \\",
+          "    --restarts"}},
+        {"an option=value is one word",
+         {"prog", "--report=uma pasta", "--runs=3"},
+         {"prog '--report=uma pasta' --runs=3"}},
+        {"a subcommand stays with the program",
+         {"prog", "generate", "--items", "40"},
+         {"prog generate --items 40"}},
+        {"quotes what a shell would read otherwise",
+         {"prog", "--instance", "it's here", "--csv", ""},
+         {"prog --instance 'it'\\''s here' \\", "    --csv ''"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(command_line_lines(c.arguments, 40), c.lines);
     }
 }
 
@@ -253,6 +295,8 @@ TEST(ReportPicture, WhatIsNotDrawnIsNotedAndThePageStillWritten) {
     no_data.data_file = "ausente.dat";
     report_picture no_script = scripted(dir, draws);
     no_script.script = dir.file("no-such.gp");
+    report_picture no_helper = scripted(dir, draws);
+    no_helper.helpers = {dir.file("no-such-helper.gp")};
     const struct {
         const char* name;
         report_picture picture;
@@ -260,13 +304,15 @@ TEST(ReportPicture, WhatIsNotDrawnIsNotedAndThePageStillWritten) {
         const char* note;
     } cases[] = {
         {"script error", scripted(dir, "set terminal svg; set output saida; plot nonsense(\n"), 60,
-         "o gnuplot falhou (saida 1)"},
-        {"script draws nothing", scripted(dir, "print 'nada'\n"), 60, "o gnuplot falhou (saida 0): nada"},
+         "o gnuplot falhou (saída 1)"},
+        {"script draws nothing", scripted(dir, "print 'nada'\n"), 60, "o gnuplot falhou (saída 0): nada"},
         {"script hangs", scripted(dir, "pause 30\n"), 1, "o gnuplot passou de 1 s e foi parado"},
-        {"data file outside the page", bad_name, 60, "nome de arquivo invalido"},
-        {"number that is a command", bad_number, 60, "variavel invalida para o gnuplot"},
+        {"data file outside the page", bad_name, 60, "nome de arquivo inválido"},
+        {"number that is a command", bad_number, 60, "variável inválida para o gnuplot"},
         {"data file missing", no_data, 60, "arquivo de dados ausente: ausente.dat"},
-        {"script missing", no_script, 60, "script do gnuplot nao encontrado"},
+        // Named without the folder: the page shows no path of the machine.
+        {"script missing", no_script, 60, "script do gnuplot não encontrado: no-such.gp"},
+        {"script's helper missing", no_helper, 60, "script do gnuplot não encontrado: no-such-helper.gp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +325,8 @@ TEST(ReportPicture, WhatIsNotDrawnIsNotedAndThePageStillWritten) {
         ASSERT_EQ(outcome.notes.size(), 1u);
         EXPECT_NE(outcome.notes[0].find(c.note), std::string::npos) << outcome.notes[0];
         const std::string html = out.read("index.html");
-        EXPECT_NE(html.find("Figura nao desenhada: " + html_escape(c.note)), std::string::npos);
+        EXPECT_NE(html.find("Figura não desenhada: " + html_escape(c.note)), std::string::npos);
+        EXPECT_EQ(html.find(dir.path()), std::string::npos);
         EXPECT_FALSE(out.exists("d.svg"));
         EXPECT_FALSE(out.exists("pwned"));
         EXPECT_FALSE(fs::exists(fs::path(out.path()).parent_path() / "fora.dat"));
@@ -332,6 +379,23 @@ TEST(ReportTable, RaggedRowsKeepEveryCellAndNumbersAlignRight) {
     EXPECT_EQ(tables_in(html), (std::vector<std::vector<std::string>>{
                                    {"metodo", "gap", "", "vns", "0.5", "", "tabu", "n/d", "extra", "sa", "", ""}}));
     EXPECT_NE(html.find("<tr><td>vns</td><td class=\"num\">0.5</td><td></td></tr>"), std::string::npos);
+}
+
+// Counts in millions and an ERT never reached are numbers too: their columns,
+// headers included, align right like the others.
+TEST(ReportTable, CompactCountsAndInfAlignRight) {
+    scratch_dir out;
+    report_page page;
+    page.summary.columns = {"metodo", "aval", "ERT", "nome"};
+    page.summary.rows = {{"vns", "2.4M", "inf", "a1"}, {"tabu", "120", "3.5", "b"}, {"ag", "1.0G", "-", "c"}};
+    ASSERT_TRUE(write_report(out.path(), page).written);
+    const std::string html = out.read("index.html");
+    EXPECT_NE(html.find("<tr><th scope=\"col\">metodo</th><th scope=\"col\" class=\"num\">aval</th>"
+                        "<th scope=\"col\" class=\"num\">ERT</th><th scope=\"col\">nome</th></tr>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<tr><td>vns</td><td class=\"num\">2.4M</td><td class=\"num\">inf</td><td>a1</td></tr>"),
+              std::string::npos);
 }
 
 TEST(WriteReport, RewritesAPageInOnePieceAndNamesWhatItCannotWrite) {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -37,42 +39,6 @@ bool is_number(const std::string& s) {
     return *end == '\0';
 }
 
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// "key = value" pairs separated by commas; values may be quoted, and a quoted
-// value may hold commas.
-bool parse_header(const std::string& line, std::map<std::string, std::string>& out) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const std::size_t eq = line.find('=', i);
-        if (eq == std::string::npos) return false;
-        const std::string key = trim(line.substr(i, eq - i));
-        if (key.empty()) return false;
-        std::size_t j = line.find_first_not_of(' ', eq + 1);
-        if (j == std::string::npos) return false;
-        std::string value;
-        if (line[j] == '"' || line[j] == '\'') {
-            const std::size_t close = line.find(line[j], j + 1);
-            if (close == std::string::npos) return false;
-            value = line.substr(j + 1, close - j - 1);
-            j = line.find_first_not_of(' ', close + 1);
-            if (j != std::string::npos && line[j] != ',') return false;
-        } else {
-            const std::size_t comma = line.find(',', j);
-            value = trim(line.substr(j, comma == std::string::npos ? std::string::npos : comma - j));
-            j = comma;
-        }
-        out[key] = value;
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
-    return true;
-}
-
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::string part;
@@ -81,118 +47,330 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return parts;
 }
 
-// The data file: runs split at header lines, two columns separated by one space.
-void read_dat(const fs::path& folder, ioh_block& block, std::vector<std::string>& errors) {
-    const std::string name = block.data_file;
+// A JSON value, enough for meta-data files: numbers are kept as written.
+struct json {
+    enum kind_t { null, boolean, number, string, array, object } kind = null;
+    bool truth = false;
+    std::string text;  // a number as written, or a string's value
+    std::vector<json> items;
+    std::vector<std::pair<std::string, json>> members;
+
+    const json* member(const std::string& key) const {
+        for (const auto& [name, value] : members)
+            if (name == key) return &value;
+        return nullptr;
+    }
+};
+
+struct json_parser {
+    const std::string& s;
+    std::size_t at = 0;
+    std::string error;
+
+    void blanks() {
+        while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) ++at;
+    }
+    bool fail(const std::string& what) {
+        if (error.empty()) error = "byte " + std::to_string(at) + ": " + what;
+        return false;
+    }
+    bool literal(const std::string& word) {
+        if (s.compare(at, word.size(), word) != 0) return fail("not a JSON value");
+        at += word.size();
+        return true;
+    }
+    bool string_value(std::string& out) {
+        if (at >= s.size() || s[at] != '"') return fail("no string");
+        for (++at; at < s.size() && s[at] != '"'; ++at) {
+            char ch = s[at];
+            if (static_cast<unsigned char>(ch) < 0x20) return fail("control character in a string");
+            if (ch == '\\') {
+                if (++at >= s.size()) break;
+                const std::string plain = "\"\\/bfnrt";
+                const std::string meant = "\"\\/\b\f\n\r\t";
+                const std::size_t k = plain.find(s[at]);
+                if (k == std::string::npos) return fail("escape other than the simple ones");
+                ch = meant[k];
+            }
+            out += ch;
+        }
+        if (at >= s.size()) return fail("unterminated string");
+        ++at;
+        return true;
+    }
+    // The items of an array or the members of an object, after its opening.
+    bool sequence(json& v, char close) {
+        blanks();
+        if (at < s.size() && s[at] == close) return ++at, true;
+        while (true) {
+            blanks();
+            if (v.kind == json::object) {
+                std::string key;
+                if (!string_value(key)) return false;
+                if (v.member(key) != nullptr) return fail("key \"" + key + "\" twice");
+                blanks();
+                if (at >= s.size() || s[at] != ':') return fail("no ':' after a key");
+                ++at;
+                v.members.emplace_back(key, json());
+                if (!value(v.members.back().second)) return false;
+            } else {
+                v.items.emplace_back();
+                if (!value(v.items.back())) return false;
+            }
+            blanks();
+            if (at < s.size() && s[at] == ',') {
+                ++at;
+                continue;
+            }
+            if (at < s.size() && s[at] == close) return ++at, true;
+            return fail(std::string("no ',' or '") + close + "'");
+        }
+    }
+    bool value(json& v) {
+        blanks();
+        if (at >= s.size()) return fail("nothing where a value should be");
+        const char ch = s[at];
+        if (ch == '{' || ch == '[') {
+            v.kind = ch == '{' ? json::object : json::array;
+            ++at;
+            return sequence(v, ch == '{' ? '}' : ']');
+        }
+        if (ch == '"') {
+            v.kind = json::string;
+            return string_value(v.text);
+        }
+        if (ch == 't' || ch == 'f') {
+            v.kind = json::boolean;
+            v.truth = ch == 't';
+            return literal(v.truth ? "true" : "false");
+        }
+        if (ch == 'n') return literal("null");
+        static const std::regex number_form(R"(-?(0|[1-9]\d*)(\.\d+)?([eE][+-]?\d+)?)");
+        std::size_t end = at;
+        while (end < s.size() && std::string("+-.eE0123456789").find(s[end]) != std::string::npos) ++end;
+        v.text = s.substr(at, end - at);
+        if (!std::regex_match(v.text, number_form)) return fail("not a JSON value");
+        v.kind = json::number;
+        at = end;
+        return true;
+    }
+};
+
+// The members an object must have, each of its kind; where names the object
+// in messages.
+struct member_check {
+    const json& object;
+    std::string where;
+    std::vector<std::string>& errors;
+
+    const json* get(const std::string& key, json::kind_t kind) const {
+        const json* v = object.kind == json::object ? object.member(key) : nullptr;
+        if (v == nullptr || v->kind != kind) {
+            errors.push_back(where + "no \"" + key + "\" of the right kind");
+            return nullptr;
+        }
+        return v;
+    }
+    std::string text(const std::string& key) const {
+        const json* v = get(key, json::string);
+        return v != nullptr ? v->text : std::string();
+    }
+    long long integer(const std::string& key) const {
+        const json* v = get(key, json::number);
+        long long n = 0;
+        if (v != nullptr && !whole_integer(v->text, n)) errors.push_back(where + "\"" + key + "\" is not an integer");
+        return n;
+    }
+    std::vector<std::string> strings(const std::string& key) const {
+        std::vector<std::string> out;
+        if (const json* v = get(key, json::array))
+            for (const json& item : v->items) {
+                if (item.kind != json::string) errors.push_back(where + "\"" + key + "\" holds a non-string");
+                out.push_back(item.text);
+            }
+        return out;
+    }
+};
+
+// Dotted numbers compared part by part, as version numbers are.
+bool version_at_least(const std::string& version, const std::vector<long long>& least) {
+    const std::vector<std::string> parts = split(version, '.');
+    if (parts.empty()) return false;
+    for (std::size_t i = 0; i < std::max(parts.size(), least.size()); ++i) {
+        long long part = 0;
+        if (i < parts.size() && !whole_integer(parts[i], part)) return false;
+        const long long other = i < least.size() ? least[i] : 0;
+        if (part != other) return part > other;
+    }
+    return true;
+}
+
+bool has_digit(const std::string& s) { return s.find_first_of("0123456789") != std::string::npos; }
+
+bool plain_name(const std::string& s) {
+    static const std::regex form("[A-Za-z0-9-]+");
+    return std::regex_match(s, form);
+}
+
+// The data file: one block per run, each under a header line.
+void read_dat(const fs::path& folder, ioh_set& set, std::vector<std::string>& errors) {
+    const std::string name = set.data_file;
     const std::vector<std::string> lines = file_lines(folder / name);
-    std::vector<std::vector<logged_row>> runs;
+    std::vector<std::vector<logged_row>> blocks;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::vector<std::string> tokens = split(lines[k], ' ');
-        if (tokens.empty() || !is_number(tokens[0])) {
-            if (block.columns.empty()) block.columns = tokens;
-            if (tokens != block.columns) errors.push_back(where(name, k + 1) + "header differs");
-            runs.emplace_back();
+        const std::vector<std::string> fields = split(lines[k], ' ');
+        if (fields.empty() || !has_digit(fields[0])) {
+            if (fields != set.attributes) errors.push_back(where(name, k + 1) + "header is not the attributes");
+            blocks.emplace_back();
             continue;
         }
-        if (runs.empty()) {
+        if (blocks.empty()) {
             errors.push_back(where(name, k + 1) + "data before the first header");
             return;
         }
         logged_row row;
-        if (tokens.size() != block.columns.size() || !whole_integer(tokens[0], row.evaluations) ||
-            !whole_integer(tokens[1], row.best)) {
+        bool complete = fields.size() == set.attributes.size() && fields.size() >= 2 &&
+                        whole_integer(fields[0], row.evaluations) && whole_integer(fields[1], row.best);
+        for (const std::string& f : fields) complete = complete && is_number(f);
+        if (!complete) {
             errors.push_back(where(name, k + 1) + "not a complete record: " + lines[k]);
             continue;
         }
-        std::vector<logged_row>& run = runs.back();
-        if (!run.empty() && (row.evaluations <= run.back().evaluations || row.best < run.back().best))
+        std::vector<logged_row>& run = blocks.back();
+        const bool worse = !run.empty() && (set.maximization ? row.best < run.back().best : row.best > run.back().best);
+        if (!run.empty() && (row.evaluations <= run.back().evaluations || worse))
             errors.push_back(where(name, k + 1) + "not a best so far at rising evaluations");
         run.push_back(row);
     }
-    if (runs.size() != block.runs.size()) {
-        errors.push_back(name + ": " + std::to_string(runs.size()) + " runs for " +
-                         std::to_string(block.runs.size()) + " entries in " + block.info_file);
+    if (blocks.size() != set.runs.size()) {
+        errors.push_back(name + ": " + std::to_string(blocks.size()) + " runs for " +
+                         std::to_string(set.runs.size()) + " in " + set.meta_file);
         return;
     }
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        ioh_run& run = block.runs[r];
-        run.rows = runs[r];
-        if (run.rows.empty() || run.rows.back().evaluations != run.evaluations ||
-            run.rows.back().best != run.best)
-            errors.push_back(name + ": run " + std::to_string(r + 1) +
-                             " does not end at the evaluations and best of its entry");
+    for (std::size_t r = 0; r < blocks.size(); ++r) {
+        ioh_run& run = set.runs[r];
+        run.rows = blocks[r];
+        const std::string which = name + ": run " + std::to_string(r + 1);
+        if (run.rows.empty() || run.rows.back().evaluations != run.evaluations || run.rows.back().best != run.best) {
+            errors.push_back(which + " does not end at the evals and best of its entry");
+            continue;
+        }
+        const auto first = std::find_if(run.rows.begin(), run.rows.end(),
+                                        [&](const logged_row& row) { return row.best == run.best; });
+        if (first->evaluations != run.best_evaluations)
+            errors.push_back(which + " first reaches its best at " + std::to_string(first->evaluations) +
+                             ", not at its best's evals");
     }
+}
+
+// The runs of one scenario, with their run attributes.
+std::vector<ioh_run> read_runs(const json& runs, const std::vector<std::string>& run_attributes,
+                               const std::string& at, std::vector<std::string>& errors) {
+    std::vector<ioh_run> out;
+    if (runs.items.empty()) errors.push_back(at + "a scenario without runs");
+    for (const json& entry : runs.items) {
+        const member_check r{entry, at + "run " + std::to_string(out.size() + 1) + ": ", errors};
+        ioh_run run;
+        run.instance = r.integer("instance");
+        run.evaluations = r.integer("evals");
+        if (const json* best = r.get("best", json::object)) {
+            const member_check b{*best, r.where + "best: ", errors};
+            run.best_evaluations = b.integer("evals");
+            run.best = b.integer("y");
+        }
+        for (const std::string& key : run_attributes) {
+            const json* v = entry.kind == json::object ? entry.member(key) : nullptr;
+            if (v == nullptr)
+                errors.push_back(r.where + "no run attribute \"" + key + "\"");
+            else
+                run.attributes[key] = v->text;
+        }
+        out.push_back(run);
+    }
+    return out;
+}
+
+void read_meta(const fs::path& folder, const fs::path& path, std::vector<ioh_set>& sets,
+               std::vector<std::string>& errors) {
+    const std::string name = fs::relative(path, folder).string();
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    json root;
+    json_parser parser{text, 0, std::string()};
+    bool parsed = parser.value(root);
+    parser.blanks();
+    if (!parsed || parser.at != text.size()) {
+        errors.push_back(name + ": not one JSON value: " + (parser.error.empty() ? "text after it" : parser.error));
+        return;
+    }
+    const std::string at = name + ": ";
+    const member_check top{root, at, errors};
+    ioh_set base;
+    base.meta_file = name;
+    base.version = top.text("version");
+    if (!version_at_least(base.version, {0, 3, 3}))
+        errors.push_back(at + "version \"" + base.version + "\" is not 0.3.3 or later");
+    base.suite = top.text("suite");
+    base.function_id = top.integer("function_id");
+    base.function_name = top.text("function_name");
+    if (const json* m = top.get("maximization", json::boolean)) base.maximization = m->truth;
+    if (const json* a = top.get("algorithm", json::object)) {
+        const member_check algorithm{*a, at + "algorithm: ", errors};
+        base.algorithm = algorithm.text("name");
+        base.algorithm_info = algorithm.text("info");
+    }
+    base.attributes = top.strings("attributes");
+    if (base.attributes.size() < 2 || base.attributes[0] != "evaluations" || base.attributes[1] != "raw_y")
+        errors.push_back(at + "attributes do not start with evaluations, raw_y");
+    base.run_attributes = top.strings("run_attributes");
+    for (const std::string* s : {&base.function_name, &base.algorithm})
+        if (!plain_name(*s)) errors.push_back(at + "name \"" + *s + "\" holds more than letters, digits and '-'");
+    const std::string stem = "f" + std::to_string(base.function_id) + "_" + base.function_name;
+    if (path.filename().string() != "IOHprofiler_" + stem + ".json")
+        errors.push_back(at + "not named IOHprofiler_" + stem + ".json");
+
+    const json* scenarios = top.get("scenarios", json::array);
+    if (scenarios == nullptr) return;
+    if (scenarios->items.empty()) errors.push_back(at + "no scenario");
+    for (const json& scenario : scenarios->items) {
+        ioh_set set = base;
+        const member_check sc{scenario, at + "scenario: ", errors};
+        set.dimension = sc.integer("dimension");
+        const std::string dat = sc.text("path");
+        const std::string expected = "data_" + stem + "/IOHprofiler_f" + std::to_string(set.function_id) +
+                                     "_DIM" + std::to_string(set.dimension) + ".dat";
+        if (dat != expected) errors.push_back(at + "data file " + dat + ", not " + expected);
+        set.data_file = fs::relative(path.parent_path() / dat, folder).string();
+        if (const json* runs = sc.get("runs", json::array)) set.runs = read_runs(*runs, set.run_attributes, at, errors);
+        if (!fs::is_regular_file(folder / set.data_file))
+            errors.push_back(at + "no file " + set.data_file);
+        else
+            read_dat(folder, set, errors);
+        sets.push_back(set);
+    }
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
 
-std::vector<ioh_block> read_ioh_folder(const std::string& folder, std::vector<std::string>& errors) {
-    std::vector<fs::path> infos;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".info") infos.push_back(entry.path());
-    std::sort(infos.begin(), infos.end());
-
-    const std::regex info_name(R"(IOHprofiler_f(\d+)(_[^_]+)?\.info)");
-    const std::regex dat_name(R"(data_f(\d+)(_[^/]+)?/IOHprofiler_f(\d+)_DIM(\d+)\.dat)");
-    const std::regex entry_form(R"((\d+):(\d+)\|(-?\d+))");
-    const std::set<std::string> truths = {"T", "F", "TRUE", "FALSE", "true", "false", "True", "False"};
-    std::vector<ioh_block> blocks;
-    for (const fs::path& path : infos) {
-        const std::string name = fs::relative(path, folder).string();
-        const std::vector<std::string> lines = file_lines(path);
-        std::smatch file_match;
-        const std::string base = path.filename().string();
-        if (!std::regex_match(base, file_match, info_name)) errors.push_back(name + ": not IOHprofiler_f<id>[_name].info");
-        if (lines.empty() || lines.size() % 3 != 0) {
-            errors.push_back(name + ": not blocks of three lines");
-            continue;
-        }
-        for (std::size_t k = 0; k < lines.size(); k += 3) {
-            ioh_block block;
-            block.info_file = name;
-            if (!parse_header(lines[k], block.header)) errors.push_back(where(name, k + 1) + "not key = value pairs");
-            for (const char* key : {"funcId", "DIM", "algId"})
-                if (block.header.count(key) == 0) errors.push_back(where(name, k + 1) + "no " + key);
-            if (!file_match.empty() && block.header["funcId"] != file_match[1].str())
-                errors.push_back(where(name, k + 1) + "funcId is not the file's");
-            if (block.header.count("maximization") != 0 && truths.count(block.header["maximization"]) == 0)
-                errors.push_back(where(name, k + 1) + "maximization is not a truth value");
-            if (lines[k + 1].empty() || lines[k + 1][0] != '%')
-                errors.push_back(where(name, k + 2) + "comment line does not start with %");
-            else
-                block.comment = lines[k + 1].substr(1);
-            const std::vector<std::string> parts = split(lines[k + 2], ',');
-            if (parts.empty()) {
-                errors.push_back(where(name, k + 3) + "no data file");
-                continue;
-            }
-            std::smatch dat_match;
-            const std::string dat = trim(parts[0]);
-            if (!std::regex_match(dat, dat_match, dat_name) || dat_match[1] != dat_match[3] ||
-                dat_match[1].str() != block.header["funcId"] || dat_match[4].str() != block.header["DIM"])
-                errors.push_back(where(name, k + 3) + "data file not data_f<id>[_name]/IOHprofiler_f<id>_DIM<dim>.dat: " + dat);
-            block.data_file = fs::relative(path.parent_path() / dat, folder).string();
-            for (std::size_t p = 1; p < parts.size(); ++p) {
-                std::smatch m;
-                const std::string text = trim(parts[p]);
-                if (!std::regex_match(text, m, entry_form)) {
-                    errors.push_back(where(name, k + 3) + "entry not instance:evaluations|best: " + text);
-                    continue;
-                }
-                ioh_run run;
-                run.instance = std::stoi(m[1].str());
-                run.evaluations = std::stoll(m[2].str());
-                run.best = std::stoll(m[3].str());
-                block.runs.push_back(run);
-            }
-            if (!fs::is_regular_file(fs::path(folder) / block.data_file))
-                errors.push_back(where(name, k + 3) + "no file " + block.data_file);
-            else
-                read_dat(folder, block, errors);
-            blocks.push_back(block);
-        }
+std::vector<ioh_set> read_ioh_folder(const std::string& folder, std::vector<std::string>& errors) {
+    std::vector<fs::path> metas;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        if (ends_with(name, ".info"))
+            errors.push_back(fs::relative(entry.path(), folder).string() + ": meta-data of the older layout");
+        else if (ends_with(name, ".json"))
+            metas.push_back(entry.path());
     }
-    return blocks;
+    std::sort(metas.begin(), metas.end());
+    if (metas.empty()) errors.push_back(folder + ": no meta-data file");
+    std::vector<ioh_set> sets;
+    for (const fs::path& path : metas) read_meta(folder, path, sets, errors);
+    return sets;
 }
 
 std::vector<csv_run> read_trajectories_csv(const std::string& path, std::vector<std::string>& errors) {

@@ -8,22 +8,22 @@ namespace {
 
 // The name in each method's closing report, as the console shows it.
 struct report_name {
-    method_id method;
+    const char* method;
     const char* name;
 };
 
 const report_name report_names[] = {
-    {method_id::descent_1, "Metodo da descida 1 Optimal"},
-    {method_id::descent_2, "Metodo da descida 2 Optimal"},
-    {method_id::random_descent, "Metodo da Randomico de descida"},
-    {method_id::random_non_ascent, "Metodo Randomico Nao Ascendente"},
-    {method_id::genetic_algorithm, "Algoritmo Genetico"},
-    {method_id::vnd, "VND"},
+    {"descida1", "Metodo da descida 1 Optimal"},
+    {"descida2", "Metodo da descida 2 Optimal"},
+    {"randomica", "Metodo da Randomico de descida"},
+    {"nao-ascendente", "Metodo Randomico Nao Ascendente"},
+    {"ag", "Algoritmo Genetico"},
+    {"vnd", "VND"},
 };
 
 }  // namespace
 
-std::string method_title(method_id method) {
+std::string method_title(const std::string& method) {
     for (const report_name& row : report_names) {
         if (row.method == method) {
             return std::string("Melhor solucao encontrada pelo ") + row.name + ":\n";
@@ -42,10 +42,6 @@ std::string report_block(const std::string& title, long long fo, long long peso,
     return report_separator + title + "Funcao objetivo: " + std::to_string(fo) + "\n" +
            "Peso da mochila: " + std::to_string(peso) +
            "    Inviabilidade = " + std::to_string(over) + " \n" + report_separator;
-}
-
-std::string report_block(method_id method, long long fo, long long peso, long long capacity) {
-    return report_block(method_title(method), fo, peso, capacity);
 }
 
 std::string random_start_report(const run_state& st) {

@@ -6,21 +6,19 @@
 #include <vector>
 
 #include "core/instance.h"
-#include "methods/method_table.h"
 
 // The separator line that opens and closes a report block (inline, so that
 // tables of expected output built at start-up may use it).
 inline const std::string report_separator = std::string(49, '-') + "\n";
 
-// The title line of a method's closing report. The VNS names its time limit:
-// see vns_title.
-std::string method_title(method_id method);
+// The title line of the closing report of a method, by its name. The VNS
+// names its time limit: see vns_title.
+std::string method_title(const std::string& method);
 std::string vns_title(const std::string& seconds_shown);
 
 // A closing report: title, objective, weight and excess over the capacity.
 std::string report_block(const std::string& title, long long fo, long long peso,
                          long long capacity);
-std::string report_block(method_id method, long long fo, long long peso, long long capacity);
 
 // What the menu's random start prints for the solution it made.
 std::string random_start_report(const run_state& st);

@@ -18,11 +18,12 @@
 
 console_capture::console_capture(const std::string& input) : input_(input) {
     in_ = input_.empty() ? nullptr : fmemopen(input_.data(), input_.size(), "r");
-    scope_ = std::make_unique<run_scope>(std::nullopt, output_sink::to_string(&output_), in_);
+    context_ =
+        std::make_unique<run_context>(run_settings::console(output_sink::to_string(&output_), in_));
 }
 
 console_capture::~console_capture() {
-    scope_.reset();
+    context_.reset();
     if (in_ != nullptr) {
         std::fclose(in_);
     }
@@ -114,24 +115,94 @@ std::string drain(int fd, std::size_t keep_last) {
     return text;
 }
 
+int ready_fd = -1;  // the child's end of the readiness pipe
+
+// A fresh empty file under the system's temporary folder, for one run.
+std::string temporary_file(const char* what) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string("mochila-") + what + "-XXXXXX"))
+            .string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        throw std::runtime_error("mkstemp failed");
+    }
+    close(fd);
+    return pattern;
+}
+
+// The child's side: its streams, folder, environment and limits, then body.
+[[noreturn]] void start_child(const std::function<int()>& body, const run_options& options,
+                              const std::string& in_path, const std::string& err_path,
+                              const int out_ends[2], const int err_ends[2], int ready_end) {
+    bool to_file = !options.stdout_path.empty();
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out_flags = options.stdout_read_only ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
+    int out = to_file ? open(options.stdout_path.c_str(), out_flags, 0644) : out_ends[1];
+    int err = -1;
+    if (options.stderr_with_stdout) {
+        err = options.stdout_read_only ? open(options.stdout_path.c_str(), O_WRONLY | O_APPEND)
+                                       : dup(out);
+    } else {
+        err = err_ends[1] >= 0 ? err_ends[1] : open(err_path.c_str(), O_WRONLY | O_TRUNC);
+    }
+    if (in < 0 || out < 0 || err < 0 ||
+        (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0)) {
+        _exit(127);
+    }
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    for (int fd : {in, out, err, out_ends[0], err_ends[0]}) {
+        if (fd > STDERR_FILENO) {
+            close(fd);
+        }
+    }
+    ready_fd = ready_end;
+    for (const auto& [name, value] : options.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    alarm(options.watchdog_seconds);
+    if (options.file_size_limit >= 0) {
+        auto bytes = static_cast<rlim_t>(options.file_size_limit);
+        struct rlimit limit = {bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.address_space_limit > 0) {
+        struct rlimit limit = {options.address_space_limit, options.address_space_limit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    int status = 125;
+    try {
+        status = body();
+    } catch (...) {
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+}
+
 }  // namespace
 
-program_result run_binary(const std::string& binary, const std::vector<std::string>& args,
-                          const scratch_dir& dir, const std::string& input,
-                          const run_options& options) {
-    std::string in_path = dir.file(".stdin");
-    std::string err_path = dir.file(".stderr");
-    dir.write(".stdin", input);
-    std::vector<std::string> words = {binary};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
+void tell_parent_ready() {
+    if (ready_fd >= 0) {
+        char byte = 'r';
+        if (write(ready_fd, &byte, 1) != 1) {
+            _exit(126);
+        }
     }
-    argv.push_back(nullptr);
+}
+
+program_result run_in_child(const std::function<int()>& body, const run_options& options,
+                            const std::function<void(int pid)>& once_ready) {
+    std::string in_path = temporary_file("stdin");
+    std::string err_path = temporary_file("stderr");
+    {
+        std::ofstream in(in_path, std::ios::binary);
+        in << options.input;
+    }
     bool to_file = !options.stdout_path.empty();
-    int ends[2] = {-1, -1};
-    if (!to_file && pipe(ends) != 0) {
+    int out_ends[2] = {-1, -1};
+    if (!to_file && pipe(out_ends) != 0) {
         throw std::runtime_error("pipe failed");
     }
     bool err_pipe = options.file_size_limit >= 0;
@@ -139,55 +210,41 @@ program_result run_binary(const std::string& binary, const std::vector<std::stri
     if (err_pipe && pipe(err_ends) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    if (!to_file && options.reader_gone) {
-        close(ends[0]);
-        ends[0] = -1;
+    // Closed on exec, so that a program started by the child never holds it.
+    int ready[2] = {-1, -1};
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
     }
+    if (!to_file && options.reader_gone) {
+        close(out_ends[0]);
+        out_ends[0] = -1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        int in = open(in_path.c_str(), O_RDONLY);
-        int out = to_file ? open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                          : ends[1];
-        int err =
-            err_pipe ? err_ends[1] : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.path().c_str()) != 0) {
-            _exit(127);
+        close(ready[0]);
+        start_child(body, options, in_path, err_path, out_ends, err_ends, ready[1]);
+    }
+    close(ready[1]);
+    if (once_ready) {
+        char byte = 0;
+        if (read(ready[0], &byte, 1) == 1) {
+            once_ready(pid);
         }
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (ends[0] >= 0) {
-            close(ends[0]);
-        }
-        if (err_pipe) {
-            close(err_ends[0]);
-        }
-        signal(SIGPIPE, SIG_DFL);
-        alarm(options.watchdog_seconds);
-        if (options.file_size_limit >= 0) {
-            auto bytes = static_cast<rlim_t>(options.file_size_limit);
-            struct rlimit limit = {bytes, bytes};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (options.address_space_limit > 0) {
-            struct rlimit limit = {options.address_space_limit, options.address_space_limit};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
     }
     program_result result;
     if (err_pipe) {
         close(err_ends[1]);
     }
     if (!to_file) {
-        close(ends[1]);
-        if (ends[0] >= 0) {
-            result.out = drain(ends[0], options.keep_last);
-            close(ends[0]);
+        close(out_ends[1]);
+        if (out_ends[0] >= 0) {
+            result.out = drain(out_ends[0], options.keep_last);
+            close(out_ends[0]);
         }
     }
     // The messages are short: the pipe holds them while standard output drains.
@@ -197,13 +254,42 @@ program_result run_binary(const std::string& binary, const std::vector<std::stri
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
+    // Open until the end, so that telling a parent that does not listen
+    // cannot end the child.
+    close(ready[0]);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     if (!err_pipe) {
         result.err = read_text_file(err_path);
     }
     std::remove(in_path.c_str());
     std::remove(err_path.c_str());
     return result;
+}
+
+program_result run_binary(const std::string& binary, const std::vector<std::string>& args,
+                          const scratch_dir& dir, const std::string& input,
+                          const run_options& options,
+                          const std::function<void(int pid)>& once_ready) {
+    run_options in_dir = options;
+    in_dir.working_dir = dir.path();
+    in_dir.input = input;
+    // The arguments are made before the fork, so the child only execs.
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return run_in_child(
+        [&]() {
+            signal(SIGPIPE, SIG_DFL);
+            tell_parent_ready();
+            execv(argv[0], argv.data());
+            return 127;
+        },
+        in_dir, once_ready);
 }
 
 program_result run_mochila(const scratch_dir& dir, const std::string& input,

@@ -1,5 +1,6 @@
 #include "support/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -63,4 +64,41 @@ std::string quoted_arguments(const std::vector<std::string>& args) {
         text += (text.empty() ? "'" : " '") + arg + "'";
     }
     return text;
+}
+
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    for (;;) {
+        std::size_t comma = line.find(',', begin);
+        fields.push_back(line.substr(begin, comma - begin));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        begin = comma + 1;
+    }
+}
+
+std::vector<std::string> csv_column(const std::string& csv, const std::string& name) {
+    std::vector<std::string> lines = split_lines(csv);
+    std::vector<std::string> header = csv_fields(lines.at(0));
+    std::size_t at = std::find(header.begin(), header.end(), name) - header.begin();
+    std::vector<std::string> values;
+    for (std::size_t i = 1; i < lines.size(); i++) {
+        values.push_back(csv_fields(lines[i]).at(at));
+    }
+    return values;
+}
+
+std::vector<std::string> table_without_times(const std::string& out) {
+    std::vector<std::string> lines;
+    bool rows = false;
+    for (const std::string& line : split_lines(out)) {
+        if (line.rfind("Tempo do otimo exato: ", 0) == 0) {
+            continue;
+        }
+        rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
+        lines.push_back(rows ? line.substr(0, line.find_last_of(' ')) : line);
+    }
+    return lines;
 }

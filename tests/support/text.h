@@ -21,3 +21,12 @@ int count_of(const std::string& text, const std::string& part);
 std::string arguments_test_name(std::size_t index, const std::vector<std::string>& args);
 // The arguments each in single quotes, separated by spaces, for a test's log.
 std::string quoted_arguments(const std::vector<std::string>& args);
+
+// The fields of a CSV line without quoted fields.
+std::vector<std::string> csv_fields(const std::string& line);
+// One column of such a CSV, found by its name in the header, row after row.
+std::vector<std::string> csv_column(const std::string& csv, const std::string& name);
+
+// The batch's standard output without its times: the exact solver's line
+// and the last field of each table row.
+std::vector<std::string> table_without_times(const std::string& out);

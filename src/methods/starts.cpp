@@ -1,0 +1,71 @@
+#include "methods/starts.h"
+
+#include "construction/construct_solution.h"
+#include "core/io.h"
+#include "core/random.h"
+#include "core/solution.h"
+
+namespace {
+
+constexpr std::array<start_info, start_count> starts = {{
+    {start_kind::greedy, 1, "gulosa", "gulosa"},
+    {start_kind::partially_greedy, 2, "parcial", "parcialmente gulosa"},
+    {start_kind::random, 3, "aleatoria", "aleatoria"},
+}};
+
+void report_construction(const char* title, const run_state& state) {
+    out_printf("%s", title);
+    out_printf("funcao objetivo = %3lld \n", state.fo);
+    print_weight_line(state.peso, state.inviabilidade);
+}
+
+void random_initial_solution(const instance& inst, run_state& state) {
+    random_solution(state.s, inst.n);
+    out_printf("Solucao aleatoria:\n");
+    state.peso = total_weight(state.s, inst.n, inst.weights);
+    state.inviabilidade = excess(state.peso, inst.capacity);
+    print_weight_line(state.peso, state.inviabilidade);
+    state.fo = objective(state.s, inst.n, inst.benefits, state.inviabilidade, inst.penalty);
+    out_printf("funcao objetivo = %3lld \n", state.fo);
+}
+
+}  // namespace
+
+const std::array<start_info, start_count>& start_table() {
+    return starts;
+}
+
+const start_info& start_row(start_kind kind) {
+    return starts[static_cast<std::size_t>(kind)];
+}
+
+const start_info* find_start(const std::string& cli_name) {
+    for (const start_info& s : starts) {
+        if (cli_name == s.cli_name) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const start_info* find_menu_start(int menu_reply) {
+    for (const start_info& s : starts) {
+        if (s.menu_reply == menu_reply) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+void make_initial_solution(start_kind kind, const instance& inst, run_state& state) {
+    if (kind == start_kind::random) {
+        random_initial_solution(inst, state);
+        return;
+    }
+    double alpha = kind == start_kind::greedy ? 0.0 : 0.5;
+    construct_solution(inst, state, alpha);
+    report_construction(kind == start_kind::greedy
+                            ? "Solucao construida de forma gulosa:\n"
+                            : "Solucao construida de forma parcialmente gulosa:\n",
+                        state);
+}

@@ -1,0 +1,5 @@
+#include "support/printers.h"
+
+void PrintTo(instance_family family, std::ostream* os) {
+    *os << family_name(family);
+}
