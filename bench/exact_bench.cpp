@@ -138,7 +138,7 @@ int solve_file(const arguments& args) {
     if (args.positional.size() != 1) fail("solve FILE");
     std::vector<instance_data> read;
     std::string error;
-    if (!read_instance_file(args.positional[0], instance_format::single, read, error)) fail(error);
+    if (!read_instance_file(args.positional[0], builtin_formats(), find_format(builtin_formats(), "single"), read, error)) fail(error);
     const instance_data& inst = read.front();
     exact_parameters params;
     params.time_limit_seconds = std::atof(args.get("time-limit", "600").c_str());

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/evaluations.h"
-#include "core/instance.h"
-#include "core/run_context.h"
 #include "instance_argument.h"
 #include "metaheuristics/genetic_algorithm.h"
+#include "model/instance.h"
+#include "runtime/evaluations.h"
+#include "runtime/run_context.h"
 
 int main(int argc, char** argv) {
     instance_data data;

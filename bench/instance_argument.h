@@ -19,7 +19,7 @@ inline int read_instance_argument(int argc, char** argv, instance_data& data, un
     }
     std::vector<instance_data> read;
     std::string error;
-    if (!read_instance_file(argv[1], instance_format::automatic, read, error) || read.size() != 1) {
+    if (!read_instance_file(argv[1], builtin_formats(), nullptr, read, error) || read.size() != 1) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.empty() ? "uma instancia so" : error.c_str());
         return 1;
     }

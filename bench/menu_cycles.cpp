@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "console/dispatch.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 
 int main(int argc, char** argv) {
     char* end = nullptr;

@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/instance.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
-#include "experiments/batch.h"
-#include "experiments/parameter_options.h"
+#include "cli/parameter_options.h"
+#include "engine/batch.h"
 #include "instances/generator.h"
 #include "local_search/descent_2_optimal.h"
 #include "methods/builtin_methods.h"
 #include "methods/starts.h"
+#include "model/instance.h"
+#include "model/solution.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 
 namespace {
 

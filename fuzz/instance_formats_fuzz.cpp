@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "instances/detect.h"
 #include "instances/read_instance.h"
 #include "instances/single_file.h"
 #include "instances/two_file_check.h"
@@ -64,12 +62,21 @@ void check_instance(const instance_data& inst) {
     }
 }
 
+// The built-in rows, by name.
+const instance_format* single_format() {
+    return find_format(builtin_formats(), "single");
+}
+
+const instance_format* collection_format() {
+    return find_format(builtin_formats(), "collection");
+}
+
 // Reads in one format; checks the outcome's shape and returns whether it succeeded.
-bool read_checked(std::string_view bytes, instance_format format, std::vector<instance_data>& out,
-                  std::string& error) {
-    bool ok = read_instance_bytes(bytes, file_name, format, out, error);
+bool read_checked(std::string_view bytes, const instance_format* format,
+                  std::vector<instance_data>& out, std::string& error) {
+    bool ok = read_instance_bytes(bytes, file_name, builtin_formats(), format, out, error);
     if (ok) {
-        if (out.empty() || (format == instance_format::single && out.size() != 1)) {
+        if (out.empty() || (format == single_format() && out.size() != 1)) {
             fault("a successful reading with a wrong number of instances");
         }
         for (const instance_data& inst : out) {
@@ -128,20 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<instance_data> collection;
     std::vector<instance_data> automatic;
     std::string error;
-    bool single_ok = read_checked(bytes, instance_format::single, single, error);
-    bool collection_ok = read_checked(bytes, instance_format::collection, collection, error);
-    bool automatic_ok = read_checked(bytes, instance_format::automatic, automatic, error);
+    bool single_ok = read_checked(bytes, single_format(), single, error);
+    bool collection_ok = read_checked(bytes, collection_format(), collection, error);
+    bool automatic_ok = read_checked(bytes, nullptr, automatic, error);
 
-    std::optional<instance_format> detected = detect_format(bytes);
-    bool expected_ok = detected == instance_format::single       ? single_ok
-                       : detected == instance_format::collection ? collection_ok
-                                                                 : false;
+    const instance_format* detected = detect_format(builtin_formats(), bytes);
+    bool expected_ok = detected == single_format()       ? single_ok
+                       : detected == collection_format() ? collection_ok
+                                                         : false;
     if (automatic_ok != expected_ok || (single_ok && collection_ok)) {
         fault("automatic reading disagrees with the detected format");
     }
     if (automatic_ok) {
         const std::vector<instance_data>& same =
-            detected == instance_format::single ? single : collection;
+            detected == single_format() ? single : collection;
         for (std::size_t i = 0; i < same.size(); i++) {
             if (!same_instance(same[i], automatic[i]) || same[i].name != automatic[i].name) {
                 fault("automatic reading gave other instances than the detected format");

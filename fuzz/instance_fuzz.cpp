@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/instance.h"
-#include "core/io.h"
-#include "core/run_context.h"
+#include "console/start_up.h"
+#include "model/instance.h"
 #include "reference_integer.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "console/dispatch.h"
-#include "core/instance.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
+#include "model/instance.h"
+#include "model/solution.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "console/menu.h"
-#include "core/io.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
 
 namespace {
 

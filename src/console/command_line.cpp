@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/io.h"
-#include "core/run_context.h"
-#include "version.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
+#include "mochila/version.h"
 
 const char* console_usage_text() {
     return "Uso: mochila [ARQUIVO]\n"

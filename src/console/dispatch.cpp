@@ -1,15 +1,11 @@
 #include "console/dispatch.h"
 
-#include <utility>
-#include <vector>
-
 #include "console/menu.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "instances/read_instance.h"
+#include "console/start_up.h"
 #include "methods/builtin_methods.h"
 #include "methods/run_method.h"
 #include "methods/starts.h"
+#include "runtime/io.h"
 
 namespace {
 
@@ -25,35 +21,6 @@ bool has_solution(const run_state& state, start_guard kind, run_reporter& report
     }
     report.pause();
     return false;
-}
-
-// start_up for an instance file: the same seeding, and the same pause and
-// status 1 on a failure, with the reader's message.
-void start_up_from_file(instance& inst, run_state& state, const std::string& path,
-                        run_reporter& report) {
-    seed_generator(default_seed);
-    std::vector<instance_data> read;
-    std::string error;
-    std::string failure;
-    if (!read_instance_file(path, instance_format::automatic, read, error)) {
-        failure = error + "\n";
-    } else if (read.size() != 1) {
-        failure = path + ": a colecao tem " + std::to_string(read.size()) +
-                  " instancias; o menu le uma so.\n";
-    } else if (read[0].weights.size() < 2) {
-        // The sampled descent and VND would never end on one item.
-        failure = path + ": a instancia tem 1 item; os metodos precisam de ao menos 2.\n";
-    } else if (!fits_64_bit_arithmetic(read[0].weights, read[0].benefits,
-                                       static_cast<int>(read[0].weights.size()),
-                                       read[0].capacity)) {
-        failure = "Instancia grande demais para aritmetica de 64 bits.\n";
-    }
-    if (!failure.empty()) {
-        report.fail(failure.c_str(), true);
-    }
-    inst = make_instance(std::move(read[0].weights), std::move(read[0].benefits),
-                         read[0].capacity);
-    reset_run_state(inst, state);
 }
 
 }  // namespace

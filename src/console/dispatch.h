@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/instance.h"
-#include "core/parameters.h"
-#include "core/run_context.h"
+#include "model/instance.h"
+#include "model/parameters.h"
+#include "runtime/run_context.h"
 
 // Acts on one main-menu choice. Returns false when the run is to end (choice 0,
 // or input ended inside a sub-menu). values may change a method's parameters

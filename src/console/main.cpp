@@ -4,10 +4,10 @@
 
 #include "console/command_line.h"
 #include "console/dispatch.h"
-#include "core/io.h"
-#include "core/memory.h"
-#include "core/random.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/memory.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 
 int main(int argc, char** argv) {
     prepare_standard_streams();

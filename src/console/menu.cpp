@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/io.h"
+#include "runtime/io.h"
 
 namespace {
 

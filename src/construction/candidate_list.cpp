@@ -4,10 +4,10 @@
 #include <limits>
 #include <new>
 
-#include "core/io.h"
-#include "core/line_cache.h"
-#include "core/memory.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/line_cache.h"
+#include "runtime/memory.h"
+#include "runtime/run_context.h"
 
 double relative_benefit(long long benefit, int weight) {
     if (weight == 0) {

@@ -4,11 +4,11 @@
 #include <new>
 
 #include "construction/candidate_list.h"
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
-#include "core/vectors.h"
+#include "model/solution.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
+#include "runtime/vectors.h"
 
 namespace {
 

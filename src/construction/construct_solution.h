@@ -2,7 +2,7 @@
 // benefit: alpha 0 is greedy, larger alpha draws from a longer restricted list.
 #pragma once
 
-#include "core/instance.h"
+#include "model/instance.h"
 
 // The new solution replaces the state's (s, peso, fo and inviabilidade). On
 // exhaustion the run fails with the list's message.

@@ -3,8 +3,8 @@
 // across calls, in the run state.
 #pragma once
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct grasp_parameters {
     int iterations = 2;

@@ -225,3 +225,12 @@ bool read_collection_bytes(std::string_view bytes, const std::string& file_name,
     }
     return true;
 }
+
+format_sign collection_sign(std::string_view bytes) {
+    text_cursor cursor = start_text(bytes);
+    std::string_view line;
+    if (!next_nonblank_line(cursor, line) || !next_nonblank_line(cursor, line)) {
+        return format_sign::none;
+    }
+    return split_tokens(line)[0] == "n" ? format_sign::marked : format_sign::none;
+}

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "instances/formats.h"
 #include "instances/instance_data.h"
 
 // Reads every instance of bytes in the collection format, in file order, into
@@ -27,3 +28,7 @@
 // "file:line: message" and clears out.
 bool read_collection_bytes(std::string_view bytes, const std::string& file_name,
                            std::vector<instance_data>& out, std::string& error);
+
+// A collection's mark: the second non-blank line starts with the token "n"
+// (the first is the instance's name, whatever it holds).
+format_sign collection_sign(std::string_view bytes);

@@ -3,57 +3,61 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <optional>
 
-#include "instances/collection.h"
-#include "instances/detect.h"
-#include "instances/single_file.h"
 #include "instances/text_lines.h"
+#include "instances/usable.h"
+#include "mochila/read_instances.h"
+
+namespace {
+
+// "nem arquivo unico (...) nem colecao (...)": every format that can be told
+// by content.
+std::string detectable_shapes(const format_list& formats) {
+    std::string text;
+    for (const instance_format& format : formats) {
+        if (format.detect && !format.shape.empty()) {
+            text += (text.empty() ? "nem " : " nem ") + format.shape;
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 bool read_instance_bytes(std::string_view bytes, const std::string& file_name,
-                         instance_format format, std::vector<instance_data>& out,
-                         std::string& error) {
+                         const format_list& formats, const instance_format* format,
+                         std::vector<instance_data>& out, std::string& error) {
     out.clear();
-    if (format == instance_format::automatic) {
-        std::optional<instance_format> detected = detect_format(bytes);
-        if (!detected) {
+    if (format == nullptr) {
+        format = detect_format(formats, bytes);
+        if (format == nullptr) {
             text_cursor cursor = start_text(bytes);
             std::string_view line;
             bool blank = !next_nonblank_line(cursor, line);
-            error =
-                at_line(file_name, cursor.line,
-                        blank ? "arquivo vazio"
-                              : "formato nao reconhecido: nem arquivo unico (\"n C\" e linhas "
-                                "\"beneficio peso\") nem colecao (nome e \"n N\", \"c C\", ...)");
+            error = at_line(file_name, cursor.line,
+                            blank ? "arquivo vazio"
+                                  : "formato nao reconhecido: " + detectable_shapes(formats));
             return false;
         }
-        format = *detected;
     }
-    switch (format) {
-        case instance_format::single: {
-            instance_data inst;
-            if (!read_single_file_bytes(bytes, file_name, inst, error)) {
-                return false;
-            }
-            out.push_back(std::move(inst));
-            return true;
-        }
-        case instance_format::collection:
-            return read_collection_bytes(bytes, file_name, out, error);
-        case instance_format::two_files:
-        case instance_format::automatic:
-            break;
+    if (!format->read) {
+        error = file_name + ": o formato " + format->name + " nao se le de um arquivo so";
+        return false;
     }
-    error = file_name + ": o formato de dois arquivos nao se le de um arquivo so";
-    return false;
+    if (!format->read(bytes, file_name, out, error)) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
-bool read_instance_file(const std::string& path, instance_format format,
-                        std::vector<instance_data>& out, std::string& error) {
+bool read_instance_file(const std::string& path, const format_list& formats,
+                        const instance_format* format, std::vector<instance_data>& out,
+                        std::string& error) {
     out.clear();
     std::string bytes;
     return read_file_bytes(path, bytes, error) &&
-           read_instance_bytes(bytes, path, format, out, error);
+           read_instance_bytes(bytes, path, formats, format, out, error);
 }
 
 bool read_file_bytes(const std::string& path, std::string& bytes, std::string& error) {
@@ -82,4 +86,24 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& e
         return false;
     }
     return true;
+}
+
+bool read_instances(const std::string& path, std::vector<instance_data>& out, std::string& error) {
+    if (!read_instance_file(path, builtin_formats(), nullptr, out, error)) {
+        return false;
+    }
+    for (const instance_data& data : out) {
+        usability verdict = check_usable(data.weights, data.benefits, data.capacity);
+        if (verdict != usability::usable) {
+            error = path + (out.size() > 1 ? ": " + data.name : "") + ": " +
+                    usability_message(verdict, data.weights.size());
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+instance instance_from(const instance_data& data) {
+    return make_instance(data.weights, data.benefits, data.capacity);
 }

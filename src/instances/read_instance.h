@@ -1,26 +1,28 @@
 // Reading the one-file instance formats from a file or from its bytes, with
-// the format given or detected (see detect.h).
+// the format given or detected by content (formats.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "instances/formats.h"
 #include "instances/instance_data.h"
 
-// Reads the instances of bytes in the format given (automatic: detected) into
-// out, replacing what it held: one instance for single, one or more for
-// collection. file_name names the file in messages and, for single, the
-// instance. On failure returns false, sets error to one message naming the file
-// (and the line, where there is one) and clears out. two_files is refused: that
-// format needs both files and is read by src/core.
+// Reads the instances of bytes into out, replacing what it held, with format's
+// reader, or with that of the row of formats that detect_format finds when
+// format is nullptr. file_name names the file in messages and, for a format of
+// one instance, the instance. On failure returns false, sets error to one
+// message naming the file (and the line, where there is one) and clears out;
+// a format without a reader of one file is refused.
 bool read_instance_bytes(std::string_view bytes, const std::string& file_name,
-                         instance_format format, std::vector<instance_data>& out,
-                         std::string& error);
+                         const format_list& formats, const instance_format* format,
+                         std::vector<instance_data>& out, std::string& error);
 
 // The same for the file at path, which messages name as given.
-bool read_instance_file(const std::string& path, instance_format format,
-                        std::vector<instance_data>& out, std::string& error);
+bool read_instance_file(const std::string& path, const format_list& formats,
+                        const instance_format* format, std::vector<instance_data>& out,
+                        std::string& error);
 
 // The whole contents of a regular file. On failure returns false with error
 // "<path>: o arquivo nao pode ser aberto" (or "... lido").

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "instances/text_lines.h"
@@ -150,6 +151,28 @@ bool read_single_file_bytes(std::string_view bytes, const std::string& file_name
     }
     out = std::move(inst);
     return true;
+}
+
+bool read_single_file_instance(std::string_view bytes, const std::string& file_name,
+                               std::vector<instance_data>& out, std::string& error) {
+    instance_data inst;
+    if (!read_single_file_bytes(bytes, file_name, inst, error)) {
+        return false;
+    }
+    out.push_back(std::move(inst));
+    return true;
+}
+
+format_sign single_file_sign(std::string_view bytes) {
+    text_cursor cursor = start_text(bytes);
+    std::string_view first;
+    if (!next_nonblank_line(cursor, first)) {
+        return format_sign::none;
+    }
+    std::string_view token = split_tokens(first)[0];
+    std::size_t i = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    bool integer = i < token.size() && token[i] >= '0' && token[i] <= '9';
+    return integer ? format_sign::fits : format_sign::none;
 }
 
 std::string single_file_text(const instance_data& inst) {

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "instances/formats.h"
 #include "instances/instance_data.h"
 
 // Reads bytes in the single-file format. file_name is used in messages and,
@@ -25,6 +27,15 @@
 // as it was.
 bool read_single_file_bytes(std::string_view bytes, const std::string& file_name,
                             instance_data& out, std::string& error);
+
+// The same into a list, as the format table reads.
+bool read_single_file_instance(std::string_view bytes, const std::string& file_name,
+                               std::vector<instance_data>& out, std::string& error);
+
+// The format could be this one when the first non-blank line starts with an
+// integer (optionally signed, so that a negative n still reaches the reader
+// and its message).
+format_sign single_file_sign(std::string_view bytes);
 
 // The instance in the single-file format: "n C", the item lines, and the
 // known solution on one line when there is one.

@@ -1,5 +1,5 @@
 // Diagnostics for today's two-file format (weights and benefits, read by
-// read_vector_file in src/core): the reader keeps its rules, and this says
+// read_vector_file in two_files.h): the reader keeps its rules, and this says
 // where a file and its n disagree, so that the batch can warn, or refuse the
 // file in a strict mode.
 //

@@ -1,8 +1,8 @@
 // Best-improvement single-flip descent over a shuffled sample of the items.
 #pragma once
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct descent_1_parameters {
     double sample_fraction = 0.8;  // of the items, examined by each pass

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 // It has no parameters.
 void descent_2_optimal(const instance& inst, run_state& state);

@@ -2,8 +2,8 @@
 // samples in a row without improvement.
 #pragma once
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct random_descent_parameters {
     int iter_max = 100;

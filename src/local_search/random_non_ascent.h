@@ -2,8 +2,8 @@
 // too, but only strict improvements restart the count.
 #pragma once
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct random_non_ascent_parameters {
     int iter_max = 100;

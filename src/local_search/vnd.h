@@ -2,9 +2,9 @@
 // descents.
 #pragma once
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
 #include "local_search/descent_1_optimal.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct vnd_parameters {
     descent_1_parameters first_descent;  // the sampled single-flip one

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct ga_parameters {
     int population = 6;  // an odd one is raised by 1, after a message and a pause

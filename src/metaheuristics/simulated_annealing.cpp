@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/io.h"
-#include "core/line_cache.h"
-#include "core/random.h"
-#include "core/solution.h"
-#include "core/vectors.h"
+#include "model/solution.h"
+#include "runtime/io.h"
+#include "runtime/line_cache.h"
+#include "runtime/random.h"
+#include "runtime/vectors.h"
 
 namespace {
 
@@ -152,6 +152,9 @@ constexpr double min_t_final = 1e-9;
 method_descriptor simulated_annealing_method() {
     method_descriptor m =
         describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
+    m.evaluation_cost =
+        "um flip sorteado, pontuado em tempo constante, com um sorteio e uma exponencial quando "
+        "não melhora; também na busca da temperatura inicial";
     parameter_table<sa_parameters> table = {
         real_parameter(
             {"--sa-cooling", "sa_cooling", "fator de resfriamento da temperatura a cada nivel"},

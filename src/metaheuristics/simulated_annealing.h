@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 struct sa_parameters {
     double cooling = 0.97;

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "core/io.h"
-#include "core/memory.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/memory.h"
+#include "runtime/run_context.h"
 
 void tabu_append(int position, tabu_list& list) {
     try {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
 #include "metaheuristics/tabu_list.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 constexpr const char* tabu_trace_file = "valordefoBT.out";
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
-#include "core/io.h"
-#include "core/run_context.h"
+#include "runtime/format.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/instance.h"
-#include "core/method_descriptor.h"
 #include "local_search/vnd.h"
+#include "model/instance.h"
+#include "model/method_descriptor.h"
 
 // Flips one random item and keeps the move whatever it costs.
 void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
-#include "core/run_context.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "construction/grasp.h"
-#include "core/instance.h"
-#include "core/random.h"
-#include "core/solution.h"
+#include "model/instance.h"
+#include "model/solution.h"
+#include "runtime/random.h"
 #include "support/test_support.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <ostream>
 #include <random>
 
-#include "core/io.h"
-#include "core/run_context.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
 #include "support/menu_text.h"
 #include "support/reports.h"
 #include "support/test_support.h"

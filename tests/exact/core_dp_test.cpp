@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/optimum.h"
 #include "exact/exact_support.h"
 #include "exact/hard_classes.h"
-#include "experiments/optimum.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/optimum.h"
 #include "exact/core_dp.h"
 #include "exact/exact_support.h"
-#include "experiments/optimum.h"
 
 namespace {
 

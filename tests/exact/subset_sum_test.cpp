@@ -9,7 +9,7 @@
 
 #include "exact/core_dp.h"
 #include "exact/exact_support.h"
-#include "experiments/optimum.h"
+#include "engine/optimum.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "instances/detect.h"
 #include "support/test_support.h"
 
 namespace {
@@ -12,10 +9,15 @@ namespace {
 const std::string single_text = "2 10\n5 3\n4 2\n";
 const std::string collection_text = "k\nn 1\nc 5\nz 4\ntime 0\n1,4,2,1\n---\n";
 
+// A row of the built-in table by name; nullptr for "" (detected by content).
+const instance_format* builtin(const std::string& name) {
+    return name.empty() ? nullptr : find_format(builtin_formats(), name);
+}
+
 struct detect_case {
     const char* name;
     std::string contents;
-    std::optional<instance_format> expected;
+    std::string expected;  // the format's name; "" for none
 };
 
 // The case's name in the test log, in place of its bytes.
@@ -24,23 +26,24 @@ void PrintTo(const detect_case& c, std::ostream* os) {
 }
 
 const detect_case detect_cases[] = {
-    {"single", single_text, instance_format::single},
+    {"single", single_text, "single"},
     {"single_after_mark_and_blank_lines", "\xEF\xBB\xBF\n\n" + single_text,
-     instance_format::single},
-    {"single_with_negative_n", "-2 10\n", instance_format::single},
-    {"collection", collection_text, instance_format::collection},
-    {"collection_with_a_numeric_name", "1\r\n\r\nn 1\r\n", instance_format::collection},
+     "single"},
+    {"single_with_negative_n", "-2 10\n", "single"},
+    {"collection", collection_text, "collection"},
+    {"collection_with_a_numeric_name", "1\r\n\r\nn 1\r\n", "collection"},
     // A weights file of the two-file format looks like the start of a single file.
-    {"two_file_weights", "3\n4\n5\n", instance_format::single},
-    {"text", "pesos:\n1 2\n", std::nullopt},
-    {"empty", "", std::nullopt},
-    {"blank", " \r\n\t\n", std::nullopt},
+    {"two_file_weights", "3\n4\n5\n", "single"},
+    {"text", "pesos:\n1 2\n", ""},
+    {"empty", "", ""},
+    {"blank", " \r\n\t\n", ""},
 };
 
 class DetectFormat : public testing::TestWithParam<detect_case> {};
 
 TEST_P(DetectFormat, ByTheFirstLines) {
-    EXPECT_EQ(detect_format(GetParam().contents), GetParam().expected);
+    const instance_format* found = detect_format(builtin_formats(), GetParam().contents);
+    EXPECT_EQ(found == nullptr ? "" : found->name, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DetectFormat, testing::ValuesIn(detect_cases),
@@ -51,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Files, DetectFormat, testing::ValuesIn(detect_cases),
 TEST(ReadInstance, AutomaticReadsEitherFormat) {
     std::vector<instance_data> out;
     std::string error;
-    ASSERT_TRUE(read_instance_bytes(single_text, "s.txt", instance_format::automatic, out, error));
+    ASSERT_TRUE(read_instance_bytes(single_text, "s.txt", builtin_formats(), nullptr, out, error));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].weights, (std::vector<int>{3, 2}));
     ASSERT_TRUE(
-        read_instance_bytes(collection_text, "c.txt", instance_format::automatic, out, error));
+        read_instance_bytes(collection_text, "c.txt", builtin_formats(), nullptr, out, error));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].name, "k");
     EXPECT_EQ(out[0].known_optimum, 4);
@@ -64,25 +67,25 @@ TEST(ReadInstance, AutomaticReadsEitherFormat) {
 TEST(ReadInstance, RefusesWhatNoFormatOrTheFormatGivenFits) {
     struct refused {
         std::string contents;
-        instance_format format;
+        std::string format;  // "": detected
         std::string expected;
     };
     const refused cases[] = {
-        {"", instance_format::automatic, "f.txt:1: arquivo vazio"},
-        {"\n\npesos:\n", instance_format::automatic,
+        {"", "", "f.txt:1: arquivo vazio"},
+        {"\n\npesos:\n", "",
          "f.txt:3: formato nao reconhecido: nem arquivo unico (\"n C\" e linhas \"beneficio "
          "peso\") "
          "nem colecao (nome e \"n N\", \"c C\", ...)"},
-        {collection_text, instance_format::single,
+        {collection_text, "single",
          "f.txt:1: n: esperado um inteiro, encontrado \"k\""},
-        {single_text, instance_format::collection, "f.txt:2: esperada a linha \"n <inteiro>\""},
-        {single_text, instance_format::two_files,
-         "f.txt: o formato de dois arquivos nao se le de um arquivo so"},
+        {single_text, "collection", "f.txt:2: esperada a linha \"n <inteiro>\""},
+        {single_text, "two-files", "f.txt: o formato two-files nao se le de um arquivo so"},
     };
     for (const refused& c : cases) {
         std::vector<instance_data> out(2);
         std::string error;
-        EXPECT_FALSE(read_instance_bytes(c.contents, "f.txt", c.format, out, error));
+        EXPECT_FALSE(read_instance_bytes(c.contents, "f.txt", builtin_formats(), builtin(c.format),
+                                         out, error));
         EXPECT_EQ(error, c.expected);
         EXPECT_TRUE(out.empty());
     }
@@ -93,18 +96,19 @@ TEST(ReadInstance, FromAFileNamedAsGiven) {
     dir.write("inst.txt", single_text + "1 1\n");
     std::vector<instance_data> out;
     std::string error;
-    ASSERT_TRUE(read_instance_file(dir.file("inst.txt"), instance_format::automatic, out, error))
+    ASSERT_TRUE(read_instance_file(dir.file("inst.txt"), builtin_formats(), nullptr, out, error))
         << error;
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].name, "inst.txt");
     EXPECT_EQ(out[0].known_optimum, 9);
 
     dir.write("bad.txt", "2 10\n5 3\n");
-    EXPECT_FALSE(read_instance_file(dir.file("bad.txt"), instance_format::single, out, error));
+    EXPECT_FALSE(read_instance_file(dir.file("bad.txt"), builtin_formats(), builtin("single"), out,
+                                    error));
     EXPECT_EQ(error, dir.file("bad.txt") + ":2: fim do arquivo apos 1 de 2 itens");
 
     for (const char* name : {"missing.txt", "."}) {
-        EXPECT_FALSE(read_instance_file(dir.file(name), instance_format::automatic, out, error));
+        EXPECT_FALSE(read_instance_file(dir.file(name), builtin_formats(), nullptr, out, error));
         EXPECT_EQ(error, dir.file(name) + ": o arquivo nao pode ser aberto");
     }
 }

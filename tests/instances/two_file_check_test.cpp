@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/instance.h"
+#include "instances/two_files.h"
 #include "support/test_support.h"
 
 namespace {

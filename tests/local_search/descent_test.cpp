@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
-#include "core/solution.h"
 #include "local_search/descent_1_optimal.h"
 #include "local_search/descent_2_optimal.h"
 #include "local_search/vnd.h"
+#include "model/solution.h"
+#include "runtime/random.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
 #include "local_search/random_non_ascent.h"
 #include "local_search/random_walk_checks.h"
+#include "runtime/random.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"

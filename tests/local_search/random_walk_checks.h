@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/instance.h"
-#include "core/random.h"
 #include "methods/builtin_methods.h"
 #include "methods/run_method.h"
+#include "model/instance.h"
+#include "runtime/random.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
-#include "core/solution.h"
+#include "model/solution.h"
+#include "runtime/random.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/text.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
-#include "core/solution.h"
-#include "core/vectors.h"
+#include "model/solution.h"
+#include "runtime/random.h"
+#include "runtime/vectors.h"
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/io.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
-#include "core/vectors.h"
+#include "model/solution.h"
+#include "runtime/io.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
+#include "runtime/vectors.h"
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/random.h"
-#include "core/run_context.h"
-#include "core/solution.h"
+#include "model/solution.h"
+#include "runtime/clock.h"
+#include "runtime/random.h"
+#include "runtime/run_context.h"
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/instance.h"
+#include "model/instance.h"
 
 // The separator line that opens and closes a report block (inline, so that
 // tables of expected output built at start-up may use it).

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/io.h"
+#include "runtime/io.h"
 
 console_capture::console_capture(const std::string& input) : input_(input) {
     in_ = input_.empty() ? nullptr : fmemopen(input_.data(), input_.size(), "r");

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/run_context.h"
+#include "runtime/run_context.h"
 
 // Sends the console to a string and reads replies from a script for the life
 // of the object, with the menu's reporter; puts the thread's console back

@@ -6,6 +6,8 @@
 #include <random>
 #include <utility>
 
+#include "instances/two_files.h"
+
 tiny_instance make_tiny(const std::string& name, std::vector<int> weights,
                         std::vector<int> benefits, long long capacity) {
     return {name, make_instance(std::move(weights), std::move(benefits), capacity)};

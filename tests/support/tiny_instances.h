@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/instance.h"
+#include "model/instance.h"
 
 // An instance with a name for the test log.
 struct tiny_instance {

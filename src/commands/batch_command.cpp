@@ -1,0 +1,398 @@
+#include "commands/batch_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <thread>
+
+#include "engine/batch.h"
+#include "engine/instance_set.h"
+#include "engine/memory_estimate.h"
+#include "engine/progress.h"
+#include "engine/reference_optimum.h"
+#include "engine/trajectories.h"
+#include "exact/exact_result.h"
+#include "runtime/io.h"
+#include "runtime/run_context.h"
+
+void report_error(const char* format, ...) {
+    std::fprintf(stderr, "mochila-experimentos: ");
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
+namespace {
+
+int hardware_threads() {
+    unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : static_cast<int>(count);
+}
+
+batch_config make_config(const experiment_options& options, const method_list& methods,
+                         const std::vector<batch_output*>& outputs) {
+    batch_config config;
+    config.all_methods = &methods;
+    for (const method_descriptor& m : methods) {
+        config.methods.push_back(&m);
+    }
+    if (!options.methods.empty()) {
+        config.methods = options.methods;
+    }
+    config.start = options.start;
+    config.runs = options.runs;
+    config.first_seed = options.seed;
+    config.threads = options.threads > 0 ? options.threads : hardware_threads();
+    config.limits.evaluations = options.budget_evaluations;
+    config.limits.seconds = options.budget_seconds;
+    config.limits.restarts = options.restarts;
+    for (const batch_output* output : outputs) {
+        config.limits.trajectory = config.limits.trajectory || output->needs_trajectories();
+    }
+    config.values = options.values;
+    config.shard_index = options.shard_index;
+    config.shard_count = options.shard_count;
+    return config;
+}
+
+// Every file the batch reads, for the check that no output replaces one: the
+// files named with --instance and those of the folders named, or the two
+// files of the menu.
+std::vector<std::string> input_files(const experiment_options& options) {
+    if (options.instance_paths.empty()) {
+        return {options.weights_path, options.benefits_path};
+    }
+    std::vector<std::string> files;
+    for (const std::string& path : options.instance_paths) {
+        struct stat info {};
+        std::vector<std::string> listed;
+        std::string ignored;
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            list_folder(path, listed, ignored)) {
+            files.insert(files.end(), listed.begin(), listed.end());
+        } else {
+            files.push_back(path);
+        }
+    }
+    return files;
+}
+
+// What the runs will hold against what the process may get, before any run.
+bool memory_suffices(const batch_config& config, const std::vector<batch_instance>& instances) {
+    batch_shape shape;
+    shape.runs = config.runs;
+    shape.methods = static_cast<long long>(config.methods.size());
+    // One instance's results are kept at a time, their final sets released
+    // once measured against the optimal set.
+    shape.instances = 1;
+    shape.keeps_solutions = false;
+    shape.result_bytes = static_cast<long long>(sizeof(run_result));
+    // The instances are solved one at a time: the largest solve counts.
+    for (const batch_instance& entry : instances) {
+        long long weight_sum = 0;
+        for (int i = 0; i < entry.inst.n; i++) {
+            weight_sum += entry.inst.weights[i];
+        }
+        std::int64_t states =
+            exact_states_bound(exact_parameters{}.max_states, entry.inst.n, weight_sum);
+        shape.exact_max_states = states > shape.exact_max_states ? states : shape.exact_max_states;
+        shape.max_items = entry.inst.n > shape.max_items ? entry.inst.n : shape.max_items;
+        shape.total_items += entry.inst.n;
+    }
+    shape.threads = config.threads;
+    std::string refusal;
+    if (batch_memory_fits(estimate_batch_memory(shape), memory_room_from(read_memory_sources()),
+                          refusal)) {
+        return true;
+    }
+    report_error("%s\n", refusal.c_str());
+    return false;
+}
+
+// Where instance i's runs start in the grid.
+long long task_offset(const batch_config& config, std::size_t i) {
+    return static_cast<long long>(i) * static_cast<long long>(config.methods.size()) * config.runs;
+}
+
+// The runs of this shard over every instance (all of them, unsharded).
+long long shard_runs(batch_config config, std::size_t instances) {
+    long long total = 0;
+    for (std::size_t i = 0; i < instances; i++) {
+        config.task_offset = task_offset(config, i);
+        total += shard_task_count(config);
+    }
+    return total;
+}
+
+long long finished_runs(const std::vector<std::vector<run_result>>& results) {
+    long long count = 0;
+    for (const std::vector<run_result>& row : results) {
+        count += static_cast<long long>(row.size());
+    }
+    return count;
+}
+
+// The runs of one instance, each measured against the optimal set. Returns
+// the exit status: 0, or that of a run that failed.
+int run_instance(const batch_instance& entry, const reference_optimum& optimum, batch_config config,
+                 std::vector<std::vector<run_result>>& results) {
+    // The solvers return one entry per item; anything else measures nothing.
+    const std::vector<int>& best_set = optimum.penalised.solution;
+    config.reference =
+        best_set.size() == static_cast<std::size_t>(entry.inst.n) ? &best_set : nullptr;
+    const method_descriptor* failed_method = nullptr;
+    std::uint32_t failed_seed = 0;
+    int status = 0;
+    try {
+        status = run_to_status(
+            [&]() { results = run_batch(entry.inst, config, failed_method, failed_seed); });
+    } catch (const std::bad_alloc&) {
+        // One line at the entry point names what ran out; the CSV's
+        // temporary goes on the way there.
+        throw;
+    } catch (const std::exception&) {
+        status = 1;
+    }
+    if (status != 0 && failed_method != nullptr) {
+        // The run's own message went to its silent console.
+        report_error("A execucao do metodo %s com a semente %u falhou em %s.\n",
+                     failed_method->name.c_str(), failed_seed, entry.label.c_str());
+    }
+    return status;
+}
+
+// The outputs that take part, in the list's order; those begun are
+// abandoned, last first, unless the batch completes them.
+class outputs_in_use {
+  public:
+    explicit outputs_in_use(const output_set& all) {
+        for (const std::unique_ptr<batch_output>& output : all) {
+            if (output->wanted()) {
+                list_.push_back(output.get());
+            }
+        }
+    }
+    ~outputs_in_use() {
+        if (!completed_) {
+            for (auto output = list_.rbegin(); output != list_.rend(); ++output) {
+                (*output)->abandon();
+            }
+        }
+    }
+    outputs_in_use(const outputs_in_use&) = delete;
+    outputs_in_use& operator=(const outputs_in_use&) = delete;
+
+    const std::vector<batch_output*>& list() const { return list_; }
+    void completed() { completed_ = true; }
+
+  private:
+    std::vector<batch_output*> list_;
+    bool completed_ = false;
+};
+
+int refuse(const output_error& error) {
+    report_error("%s\n", error.message.c_str());
+    return error.status != 0 ? error.status : 1;
+}
+
+// The exact solve gets no more than what is left of the batch's time.
+double exact_seconds_left(const experiment_options& options, const batch_deadline& deadline) {
+    double exact_seconds = options.exact_seconds;
+    double left = seconds_left(deadline);
+    if (left >= 0 && left < exact_seconds) {
+        exact_seconds = left > 0 ? left : 1e-3;
+    }
+    return exact_seconds;
+}
+
+// "lote incompleto: ...", as the console, standard error, the CSV and the
+// page say it.
+std::string incomplete_mark(const experiment_options& options, long long done, long long total) {
+    char mark[160];
+    std::snprintf(mark, sizeof mark,
+                  "lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
+                  "%lld execucoes concluidas",
+                  options.max_seconds, done, total);
+    return mark;
+}
+
+// Every output checked before anything is made, so that a bad path or a
+// batch that cannot fit does not cost a whole batch, and then opened.
+// Returns the exit status of a refusal, or 0.
+int prepare_outputs(const std::vector<batch_output*>& outputs, const batch_plan& plan) {
+    output_error error;
+    for (batch_output* output : outputs) {
+        if (!output->check(plan, error)) {
+            return refuse(error);
+        }
+    }
+    if (!plan.settings.optimum_only && !memory_suffices(plan.config, plan.instances)) {
+        return 1;
+    }
+    for (batch_output* output : outputs) {
+        if (!output->open(plan, error)) {
+            return refuse(error);
+        }
+    }
+    return 0;
+}
+
+// After the last instance: each output's closing contents; the mark of a
+// batch the deadline stopped; then every file completed, backwards, so that
+// one that holds another's (the page, first in the list) comes after it.
+// Returns the exit status of a failure, or 0.
+int complete_outputs(outputs_in_use& outputs, const batch_end& end) {
+    output_error error;
+    const std::vector<batch_output*>& list = outputs.list();
+    for (batch_output* output : list) {
+        if (!output->finish(end, error)) {
+            return refuse(error);
+        }
+    }
+    if (!end.incomplete_mark.empty()) {
+        out_printf("\n%s.\n", end.incomplete_mark.c_str());
+        out_flush();
+        report_error("%s; o que terminou foi gravado.\n", end.incomplete_mark.c_str());
+    }
+    for (auto output = list.rbegin(); output != list.rend(); ++output) {
+        if (!(*output)->commit(end, error)) {
+            return refuse(error);
+        }
+    }
+    outputs.completed();
+    return 0;
+}
+
+// The deadline runs from the start, reading the instances included.
+int run_loaded(const experiment_options& options, const method_list& methods,
+               const std::vector<batch_instance>& instances, const batch_deadline& deadline,
+               const std::vector<std::string>& args) {
+    outputs_in_use outputs(options.outputs);
+    batch_config config = make_config(options, methods, outputs.list());
+    const std::vector<std::string> inputs = input_files(options);
+    const batch_plan plan{options, config, instances, inputs, args};
+    int status = prepare_outputs(outputs.list(), plan);
+    if (status != 0) {
+        return status;
+    }
+    config.deadline = &deadline;
+    progress_monitor progress;
+    progress_options shown;
+    shown.style = choose_progress_style(isatty(STDERR_FILENO) != 0, options.progress);
+    const long long total = options.optimum_only ? 0 : shard_runs(config, instances.size());
+    config.progress = &progress;
+
+    anytime_record trajectories;
+    long long failed_total = 0;
+    bool incomplete = false;
+    std::size_t begun = 0;
+    for (std::size_t i = 0; i < instances.size() && status == 0 && !incomplete; i++) {
+        const batch_instance& entry = instances[i];
+        // A shard skips the instances none of its runs fall in, their optimum too.
+        config.task_offset = task_offset(config, i);
+        if (!options.optimum_only && shard_task_count(config) == 0) {
+            continue;
+        }
+        if (deadline_passed(deadline)) {
+            incomplete = true;
+            break;
+        }
+        reference_optimum optimum =
+            compute_reference_optimum(entry.inst, exact_seconds_left(options, deadline));
+        // What the outputs show: the runs that count; the CSV has every one.
+        std::vector<std::vector<run_result>> results;
+        std::vector<std::vector<run_result>> every_run;
+        instance_view view{entry, optimum, config, results, trajectories};
+        for (batch_output* output : outputs.list()) {
+            output->begin_instance(view);
+        }
+        out_flush();
+        if (options.optimum_only) {
+            continue;
+        }
+        if (++begun == 1) {
+            start_progress(progress, total, shown);
+        } else {
+            resume_progress(progress);
+        }
+        status = run_instance(entry, optimum, config, every_run);
+        suspend_progress(progress);
+        if (status != 0) {
+            break;
+        }
+        long long finished = finished_runs(every_run);
+        long long failed = count_failed_runs(every_run, results);
+        if (failed > 0) {
+            view.every_run = &every_run;
+            failed_total += failed;
+        } else {
+            results.swap(every_run);
+        }
+        incomplete = finished < shard_task_count(config);
+        if (finished == 0) {
+            break;
+        }
+        view.first_run = trajectories.runs.size();
+        view.complete = !incomplete;
+        if (config.limits.trajectory) {
+            add_instance_runs(trajectories, entry, optimum, config, results);
+        }
+        for (batch_output* output : outputs.list()) {
+            output->instance_done(view);
+        }
+        out_flush();
+    }
+    finish_progress(progress);
+    if (status != 0) {
+        return status;
+    }
+    batch_end end{config, trajectories, ""};
+    if (incomplete) {
+        end.incomplete_mark = incomplete_mark(options, progress.done.load(), total);
+    }
+    status = complete_outputs(outputs, end);
+    if (failed_total > 0) {
+        report_error("aviso: %lld %s, fora das tabelas e das estatisticas (colunas status e "
+                     "message do CSV)\n",
+                     failed_total, failed_total == 1 ? "execucao falhou" : "execucoes falharam");
+    }
+    return status != 0 ? status : incomplete ? incomplete_status : 0;
+}
+
+}  // namespace
+
+int run_batch_command(const experiment_options& options, const program_parts& parts,
+                      const std::vector<std::string>& args) {
+    instance_request request;
+    request.paths = options.instance_paths;
+    request.formats = &parts.formats;
+    request.format = options.format;
+    request.weights_path = options.weights_path;
+    request.benefits_path = options.benefits_path;
+    request.n = options.n;
+    request.capacity = options.capacity;
+    request.strict = options.strict;
+    batch_deadline deadline;
+    deadline.seconds = options.max_seconds;
+    instance_set_outcome loaded = load_instance_set(request);
+    // In the strict mode each warning is an error.
+    bool refused = request.strict && loaded.status != 0 && !loaded.warnings.empty();
+    for (const std::string& warning : loaded.warnings) {
+        report_error("%s%s\n", refused ? "" : "aviso: ", warning.c_str());
+    }
+    if (refused) {
+        return loaded.status;
+    }
+    if (loaded.status != 0) {
+        report_error("%s\n", loaded.error.c_str());
+        return loaded.status;
+    }
+    int status = run_loaded(options, parts.methods, loaded.instances, deadline, args);
+    out_flush();
+    return status;
+}

@@ -1,0 +1,234 @@
+#include "engine/instance_set.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "instances/read_instance.h"
+#include "instances/two_file_check.h"
+#include "instances/two_files.h"
+#include "instances/usable.h"
+
+namespace {
+
+bool is_folder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_file(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// A place from 1 to count written as whole decimal digits, or 0.
+std::size_t place_in(const std::string& text, std::size_t count) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    unsigned long long place = std::stoull(text);
+    return place <= count ? static_cast<std::size_t>(place) : 0;
+}
+
+instance_set_outcome refused(const std::string& error) {
+    instance_set_outcome outcome;
+    outcome.error = error;
+    outcome.status = 1;
+    return outcome;
+}
+
+// The menu program's reading and messages, with the diagnostics beside them.
+void load_two_files(const instance_request& request, instance_set_outcome& outcome) {
+    batch_instance entry;
+    std::string failure;
+    if (!load_instance(request.weights_path.c_str(), request.benefits_path.c_str(), request.n,
+                       request.capacity, entry.inst, failure)) {
+        if (!failure.empty() && failure.back() == '\n') {
+            failure.pop_back();
+        }
+        outcome.error = failure;
+        outcome.status = 1;
+        return;
+    }
+    for (const std::string* path : {&request.weights_path, &request.benefits_path}) {
+        two_file_report report;
+        std::string error;
+        if (!check_two_file(*path, request.n, report, error)) {
+            outcome.error = error;
+            outcome.status = 1;
+            return;
+        }
+        for (const std::string& warning : report.warnings) {
+            outcome.warnings.push_back(warning);
+        }
+    }
+    if (request.strict && !outcome.warnings.empty()) {
+        outcome.error = outcome.warnings.front();
+        outcome.status = 1;
+        return;
+    }
+    entry.label = request.weights_path + " e " + request.benefits_path;
+    entry.csv_name = request.weights_path + "+" + request.benefits_path;
+    outcome.instances.push_back(std::move(entry));
+}
+
+bool load_file(const std::string& path, const instance_request& request,
+               instance_set_outcome& outcome) {
+    std::string bytes;
+    std::vector<instance_data> read;
+    std::string error;
+    const instance_format* format = request.format;
+    bool readable = read_file_bytes(path, bytes, error);
+    if (readable && format == nullptr) {
+        // Detected here, so that the instances know whether they came from a
+        // file of named instances; a file of no format is left to the reader
+        // and its message.
+        format = detect_format(*request.formats, bytes);
+    }
+    if (!readable ||
+        !read_instance_bytes(bytes, path, *request.formats, format, read, error)) {
+        outcome.error = error;
+        outcome.status = 1;
+        return false;
+    }
+    bool named = format->named_instances;
+    for (instance_data& data : read) {
+        batch_instance entry;
+        entry.label = named ? path + ": " + data.name : path;
+        entry.csv_name = named ? path + ":" + data.name : path;
+        usability verdict = check_usable(data.weights, data.benefits, data.capacity);
+        if (verdict != usability::usable) {
+            outcome.error = entry.label + ": " + usability_message(verdict, data.weights.size());
+            outcome.status = 1;
+            return false;
+        }
+        entry.known_optimum = data.known_optimum;
+        entry.inst = make_instance(std::move(data.weights), std::move(data.benefits), data.capacity);
+        outcome.instances.push_back(std::move(entry));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool list_folder(const std::string& folder, std::vector<std::string>& files, std::string& error) {
+    std::error_code failure;
+    std::filesystem::directory_iterator it(folder, failure);
+    if (failure) {
+        error = folder + ": a pasta nao pode ser lida";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (; it != std::filesystem::directory_iterator(); it.increment(failure)) {
+        if (failure) {
+            error = folder + ": a pasta nao pode ser lida";
+            return false;
+        }
+        std::string name = it->path().filename().string();
+        std::error_code kind_failure;
+        if (!name.empty() && name[0] != '.' && it->is_regular_file(kind_failure)) {
+            names.push_back(name);
+        }
+    }
+    if (failure) {
+        error = folder + ": a pasta nao pode ser lida";
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    files.clear();
+    for (const std::string& name : names) {
+        files.push_back(prefix + name);
+    }
+    return true;
+}
+
+instance_set_outcome load_instance_set(const instance_request& request) {
+    instance_set_outcome outcome;
+    if (request.paths.empty()) {
+        load_two_files(request, outcome);
+        return outcome;
+    }
+    for (const std::string& path : request.paths) {
+        std::vector<std::string> files;
+        if (is_folder(path)) {
+            if (!list_folder(path, files, outcome.error)) {
+                outcome.status = 1;
+                return outcome;
+            }
+            if (files.empty()) {
+                outcome.error = path + ": a pasta nao tem arquivos de instancia";
+                outcome.status = 1;
+                return outcome;
+            }
+        } else {
+            files.push_back(path);
+        }
+        for (const std::string& file : files) {
+            if (!load_file(file, request, outcome)) {
+                outcome.instances.clear();
+                return outcome;
+            }
+        }
+    }
+    return outcome;
+}
+
+instance_set_outcome load_one_instance(const std::string& label, const instance_request& request) {
+    std::string file = label;
+    std::string member;
+    bool picked = false;
+    if (!is_file(label)) {
+        for (std::size_t colon = label.find(':'); colon != std::string::npos && !picked;
+             colon = label.find(':', colon + 1)) {
+            if (is_file(label.substr(0, colon))) {
+                file = label.substr(0, colon);
+                member = label.substr(colon + 1);
+                picked = true;
+            }
+        }
+    }
+    instance_request one = request;
+    one.paths = {file};
+    instance_set_outcome outcome = load_instance_set(one);
+    if (outcome.status != 0) {
+        return outcome;
+    }
+    std::vector<batch_instance>& all = outcome.instances;
+    const std::string count = std::to_string(all.size());
+    const std::string by_place = file + ":K (de 1 a " + count + ")";
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; picked && i < all.size(); i++) {
+        if (all[i].csv_name == label) {
+            named.push_back(i);
+        }
+    }
+    std::size_t chosen = 0;  // from 1; 0: none
+    if (!picked) {
+        if (all.size() == 1) {
+            return outcome;
+        }
+        return refused(label + ": " + count + " instancias; escolha uma com " +
+                       (is_file(file) ? file + ":NOME ou " + by_place
+                                      : "um arquivo e o nome ou a posicao nele"));
+    } else if (named.size() == 1) {
+        chosen = named[0] + 1;
+    } else if (named.size() > 1) {
+        return refused(file + ": " + std::to_string(named.size()) + " instancias se chamam '" +
+                       member + "'; escolha uma pela posicao, " + by_place);
+    } else {
+        chosen = place_in(member, all.size());
+        if (chosen == 0) {
+            return refused(file + ": nenhuma instancia se chama '" + member +
+                           "', e a posicao vai de 1 a " + count);
+        }
+    }
+    batch_instance kept = std::move(all[chosen - 1]);
+    all.clear();
+    all.push_back(std::move(kept));
+    return outcome;
+}

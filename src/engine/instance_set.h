@@ -1,0 +1,59 @@
+// The instances of one batch: the two files of the menu program, or every
+// instance of the files named with --instance (a file in the single or the
+// collection format, or a folder of such files), all loaded and checked
+// before any run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "instances/formats.h"
+#include "instances/instance_data.h"
+#include "model/instance.h"
+
+struct instance_request {
+    std::vector<std::string> paths;  // empty: the two files below
+    // The formats the files may be in, and the one they are read in
+    // (nullptr: each file's is detected by content).
+    const format_list* formats = &builtin_formats();
+    const instance_format* format = nullptr;
+    std::string weights_path = default_weights_file;
+    std::string benefits_path = default_benefits_file;
+    int n = default_item_count;
+    long long capacity = default_capacity;
+    bool strict = false;  // a two-file disagreement is an error, not a warning
+};
+
+struct batch_instance {
+    std::string label;     // for the console: "a.txt", "set.txt: knap_1"
+    std::string csv_name;  // the CSV's instance column: "a.txt", "set.txt:knap_1"
+    instance inst;
+    std::optional<std::int64_t> known_optimum;  // from the file
+};
+
+struct instance_set_outcome {
+    std::vector<batch_instance> instances;
+    std::vector<std::string> warnings;  // each naming its file, for standard error
+    std::string error;                  // the message of the first failure, with its file
+    int status = 0;                     // 0, or 1 when a file fails
+};
+
+// Every file of a folder, sorted by name: regular files, or links to them,
+// whose names do not start with a dot. False with error when it cannot be read.
+bool list_folder(const std::string& folder, std::vector<std::string>& files, std::string& error);
+
+// Loads what request names. A directory stands for its files (list_folder);
+// each instance must be usable (instances/usable.h). In the strict mode the
+// two-file warnings become the error.
+instance_set_outcome load_instance_set(const instance_request& request);
+
+// The one instance that label names, as the CSV's instance column names it:
+// a file (or folder) of one instance; "FILE:NAME", the instance of that name
+// in a file of named instances; or "FILE:K", the file's K-th instance (from
+// 1, in the file's order, as a batch runs them) when none is named K. FILE is
+// the label's shortest part before a colon that is a file, unless the whole
+// label is one. request gives the formats; its paths are not read. A label
+// of more than one instance, or of none, is an error that says how to pick.
+instance_set_outcome load_one_instance(const std::string& label, const instance_request& request);

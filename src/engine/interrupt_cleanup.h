@@ -1,0 +1,36 @@
+// What an interrupted batch leaves behind: nothing but the files it had
+// before. The temporary files of the results being written are listed here in
+// advance, so that on SIGINT, SIGTERM or SIGHUP the handler itself can remove
+// them, say so on standard error and exit with 128 + the signal's number
+// (130, 143, 129) at once, whichever thread the signal lands on and however
+// long the run in progress would still take. The handler uses only unlink,
+// write and _exit on memory prepared beforehand.
+#pragma once
+
+// Most temporary files open at once; a batch writes a handful.
+constexpr int max_temporary_files = 32;
+
+// Installs the handlers; program_name starts the message (copied, so it may
+// be a temporary). Call once, before the first temporary file is made.
+void install_interrupt_cleanup(const char* program_name);
+
+// Puts back the default actions (tests, and a program done with its batch).
+void remove_interrupt_cleanup();
+
+// Lists path for removal on a signal before the file is created, so that no
+// moment exists when the file is there but unlisted. Returns the slot to pass
+// to forget_temporary, or -1 when the path is too long or every slot is taken.
+int list_temporary(const char* path);
+
+// Takes the path off the list once it was renamed or removed.
+void forget_temporary(int slot);
+
+// The process groups of commands running as methods (external/), killed by
+// the handler too, so that an interrupted batch leaves none running. One slot
+// per run in flight; list returns -1 when every slot is taken.
+constexpr int max_child_groups = 1024;
+int list_child_group(int group);
+void forget_child_group(int slot);
+
+// Paths still listed, for tests.
+int listed_temporary_count();

@@ -1,0 +1,182 @@
+#include "engine/memory_estimate.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr double bytes_per_int = 4.0;
+constexpr double vector_overhead = 24.0;  // a std::vector's three pointers
+// A run's own vectors: solution, best, neighbour, sample and the like, and the
+// genetic algorithm's population of both generations; counted generously.
+constexpr double run_vectors = 48.0;
+constexpr double run_fixed = 64.0 * 1024;
+// Items are read as 64-bit weights and benefits, and kept as ints besides.
+constexpr double bytes_per_item = 24.0;
+// Two lists of 24-byte (weight, profit, changes) states (core_dp.cpp).
+constexpr double bytes_per_exact_state = 48.0;
+constexpr double thread_stack = 8.0 * 1024 * 1024;
+// Room left for what the estimate does not count: the program, stdio, the
+// allocator's own overhead.
+constexpr double slack = 32.0 * 1024 * 1024;
+
+constexpr double mebibyte = 1024.0 * 1024.0;
+
+std::string read_text(const char* path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The number after "key:" in a /proc file, in bytes (the files give kB);
+// below 0 when absent.
+double field_bytes(const std::string& text, const char* key) {
+    std::string wanted = std::string("\n") + key + ":";
+    std::string padded = "\n" + text;
+    std::size_t at = padded.find(wanted);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    double kilobytes = 0;
+    if (std::sscanf(padded.c_str() + at + wanted.size(), "%lf", &kilobytes) != 1) {
+        return -1;
+    }
+    return kilobytes * 1024.0;
+}
+
+double soft_limit(int resource) {
+    struct rlimit limit {};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return -1;
+    }
+    return static_cast<double>(limit.rlim_cur);
+}
+
+// The cgroup the process belongs to, on the unified hierarchy ("0::/path").
+std::string cgroup_folder() {
+    std::string text = read_text("/proc/self/cgroup");
+    std::size_t at = text.find("0::");
+    if (at == std::string::npos) {
+        return "";
+    }
+    std::size_t end = text.find('\n', at);
+    return "/sys/fs/cgroup" + text.substr(at + 3, end == std::string::npos ? end : end - at - 3);
+}
+
+// Keeps the smaller of two room figures, below 0 meaning no limit.
+void lower_to(double candidate, const char* name, double& room, const char*& limit) {
+    if (candidate < 0) {
+        return;
+    }
+    if (room < 0 || candidate < room) {
+        room = candidate;
+        limit = name;
+    }
+}
+
+double remaining(double limit, double used) {
+    if (limit < 0) {
+        return -1;
+    }
+    double left = limit - (used < 0 ? 0 : used);
+    return left < 0 ? 0 : left;
+}
+
+std::string megabytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f MB", bytes / mebibyte);
+    return text;
+}
+
+}  // namespace
+
+memory_estimate estimate_batch_memory(const batch_shape& shape) {
+    memory_estimate e;
+    double results = static_cast<double>(shape.runs) * static_cast<double>(shape.methods) *
+                     static_cast<double>(shape.instances);
+    double one_result = static_cast<double>(shape.result_bytes);
+    if (shape.keeps_solutions) {
+        one_result += vector_overhead + bytes_per_int * static_cast<double>(shape.max_items);
+    }
+    e.results = results * one_result;
+    e.instances = bytes_per_item * static_cast<double>(shape.total_items);
+    double threads = shape.threads < 1 ? 1.0 : static_cast<double>(shape.threads);
+    e.runs =
+        threads * (run_fixed + run_vectors * bytes_per_int * static_cast<double>(shape.max_items));
+    e.exact = bytes_per_exact_state * static_cast<double>(shape.exact_max_states);
+    e.stacks = threads * thread_stack;
+    return e;
+}
+
+std::int64_t exact_states_bound(std::int64_t max_states, long long n, long long weight_sum) {
+    std::int64_t bound = max_states;
+    if (weight_sum >= 0 && weight_sum < bound) {
+        bound = weight_sum + 1;
+    }
+    if (n >= 0 && n < 62 && (std::int64_t{1} << n) < bound) {
+        bound = std::int64_t{1} << n;
+    }
+    return bound;
+}
+
+memory_sources read_memory_sources() {
+    memory_sources s;
+    s.meminfo = read_text("/proc/meminfo");
+    s.process_status = read_text("/proc/self/status");
+    std::string folder = cgroup_folder();
+    if (!folder.empty()) {
+        s.cgroup_max = read_text((folder + "/memory.max").c_str());
+        s.cgroup_current = read_text((folder + "/memory.current").c_str());
+    }
+    s.rlimit_as = soft_limit(RLIMIT_AS);
+    s.rlimit_data = soft_limit(RLIMIT_DATA);
+    return s;
+}
+
+memory_room memory_room_from(const memory_sources& s) {
+    memory_room room;
+    lower_to(field_bytes(s.meminfo, "MemAvailable"), "memoria livre da maquina", room.resident,
+             room.resident_limit);
+    double cgroup_max = -1;
+    double cgroup_current = 0;
+    if (std::sscanf(s.cgroup_max.c_str(), "%lf", &cgroup_max) == 1 &&
+        std::sscanf(s.cgroup_current.c_str(), "%lf", &cgroup_current) == 1) {
+        lower_to(remaining(cgroup_max, cgroup_current), "limite do cgroup", room.resident,
+                 room.resident_limit);
+    }
+    lower_to(remaining(s.rlimit_data, field_bytes(s.process_status, "VmData")), "RLIMIT_DATA",
+             room.address_space, room.address_space_limit);
+    lower_to(remaining(s.rlimit_as, field_bytes(s.process_status, "VmSize")), "RLIMIT_AS",
+             room.address_space, room.address_space_limit);
+    return room;
+}
+
+bool batch_memory_fits(const memory_estimate& estimate, const memory_room& room,
+                       std::string& message) {
+    double need = 0;
+    double have = 0;
+    const char* limit = "";
+    if (room.address_space >= 0 && estimate.address_space() + slack > room.address_space) {
+        need = estimate.address_space();
+        have = room.address_space;
+        limit = room.address_space_limit;
+    } else if (room.resident >= 0 && estimate.resident() + slack > room.resident) {
+        need = estimate.resident();
+        have = room.resident;
+        limit = room.resident_limit;
+    } else {
+        return true;
+    }
+    message = "memoria insuficiente para o lote: precisa de cerca de " + megabytes(need) +
+              " (tabela de resultados " + megabytes(estimate.results) + ", otimo exato " +
+              megabytes(estimate.exact) + ", execucoes " +
+              megabytes(estimate.runs + estimate.instances) +
+              (need > estimate.resident() ? ", pilhas das threads " + megabytes(estimate.stacks)
+                                          : std::string()) +
+              "), mas ha " + megabytes(have) + " (" + limit + ").";
+    return false;
+}

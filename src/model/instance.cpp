@@ -1,0 +1,54 @@
+#include "model/instance.h"
+
+#include <climits>
+#include <stdexcept>
+#include <utility>
+
+#include "runtime/vectors.h"
+
+bool fits_64_bit_arithmetic(const std::vector<int>& weights, const std::vector<int>& benefits,
+                            int n, long long capacity) {
+    // Each sum is of at most n ints below 2^31, far from 2^63.
+    long long w = 0;
+    long long b = 0;
+    for (int i = 0; i < n; i++) {
+        w += weights[i];
+        b += benefits[i];
+    }
+    long long over = w > capacity ? w - capacity : 0;
+    // Divide before multiplying, so that the test itself cannot overflow.
+    if (over != 0 && w > (LLONG_MAX - b) / over) {
+        return false;
+    }
+    return w * over <= LLONG_MAX - b;
+}
+
+void reset_run_state(const instance& inst, run_state& state) {
+    state.s = alloc_vector(inst.n);
+    state.grasp_best = alloc_vector(inst.n);
+    state.grasp_best_fo = nothing_recorded;
+    state.fo = 0;
+    state.peso = 0;
+    state.inviabilidade = 0;
+}
+
+instance make_instance(std::vector<int> weights, std::vector<int> benefits, long long capacity) {
+    // Every method reads both vectors up to n.
+    if (benefits.size() != weights.size()) {
+        throw std::invalid_argument("make_instance: as many benefits as weights are needed");
+    }
+    instance inst;
+    inst.n = static_cast<int>(weights.size());
+    inst.capacity = capacity;
+    inst.weights = std::move(weights);
+    inst.benefits = std::move(benefits);
+    inst.penalty = sum_vector(inst.weights, inst.n);
+    return inst;
+}
+
+void shut_down(instance& inst, run_state& state) {
+    free_vector(state.s);
+    free_vector(state.grasp_best);
+    free_vector(inst.weights);
+    free_vector(inst.benefits);
+}

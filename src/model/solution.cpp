@@ -1,0 +1,54 @@
+#include "model/solution.h"
+
+#include "runtime/evaluations.h"
+#include "runtime/io.h"
+
+long long total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights) {
+    long long peso = 0;
+    for (int i = 0; i < n; i++) {
+        if (s[i]) {
+            peso += weights[i];
+        }
+    }
+    return peso;
+}
+
+long long benefit_sum(const std::vector<int>& s, int n, const std::vector<int>& benefits) {
+    long long benefit = 0;
+    for (int i = 0; i < n; i++) {
+        if (s[i]) {
+            benefit += benefits[i];
+        }
+    }
+    return benefit;
+}
+
+long long objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
+                    long long inviabilidade, long long penalty) {
+    count_evaluation();
+    return benefit_sum(s, n, benefits) - inviabilidade * penalty;
+}
+
+void print_weight_line(long long peso, long long inviabilidade) {
+    out_text("peso dos objetos = ", padded{peso, 2}, " inviabilidade = ", inviabilidade, " \n");
+}
+
+void print_solution(const std::vector<int>& s, int n) {
+    if (!output_enabled()) {
+        return;
+    }
+    for (int i = 0; i < n; i++) {
+        out_text("s[", padded{i, 2}, "]=", s[i], " \n");
+    }
+}
+
+void print_result_block(const char* title, long long fo, long long peso, long long capacity) {
+    if (!output_enabled()) {
+        return;
+    }
+    out_text("-------------------------------------------------\n");
+    out_printf("%s", title);
+    out_text("Funcao objetivo: ", fo, "\n");
+    out_text("Peso da mochila: ", peso, "    Inviabilidade = ", excess(peso, capacity), " \n");
+    out_text("-------------------------------------------------\n");
+}

@@ -1,0 +1,157 @@
+#include "runtime/evaluations.h"
+
+#include <chrono>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr long long no_checkpoint = std::numeric_limits<long long>::max();
+// How often the clock is read under a budget in seconds: rarely enough to cost
+// nothing beside the evaluations, often enough to stop within a millisecond or so.
+constexpr long long clock_every = 1024;
+
+using clock_type = std::chrono::steady_clock;
+
+thread_local run_budget budget;
+thread_local clock_type::time_point began;
+thread_local bool out_of_time = false;
+thread_local std::vector<int> best_solution;
+// Only a budget needs the best solution itself: it becomes the result of a cut run.
+thread_local bool keep_solution = false;
+thread_local std::vector<noted_improvement> improvements;
+
+double seconds_since_start() {
+    return std::chrono::duration<double>(clock_type::now() - began).count();
+}
+
+void set_checkpoint() {
+    long long next = no_checkpoint;
+    if (budget.evaluations >= 0) next = budget.evaluations;
+    if (budget.seconds >= 0 && evaluation_detail::done + clock_every < next)
+        next = evaluation_detail::done + clock_every;
+    evaluation_detail::checkpoint = next;
+}
+
+}  // namespace
+
+namespace evaluation_detail {
+__thread long long done = 0;
+__thread long long checkpoint = no_checkpoint;
+__thread bool following = false;
+__thread long long best = 0;
+
+void checkpoint_reached() {
+    if (budget_spent()) throw evaluation_budget_spent{};
+    set_checkpoint();
+}
+
+long long count_slowly(long long k) {
+    long long allowed = 0;
+    while (allowed < k) {
+        if (done >= checkpoint) {
+            if (budget_spent()) break;
+            set_checkpoint();
+        }
+        long long take = checkpoint - done;
+        if (take > k - allowed) take = k - allowed;
+        done += take;
+        allowed += take;
+    }
+    return allowed;
+}
+
+void improved(const std::vector<int>& s, long long fo) {
+    best = fo;
+    if (keep_solution) best_solution = s;
+    improvements.push_back({done, seconds_since_start(), fo});
+}
+}  // namespace evaluation_detail
+
+long long evaluations_so_far() {
+    return evaluation_detail::done;
+}
+
+void begin_counted_run(const run_budget& b, bool follow) {
+    budget = b;
+    keep_solution = b.evaluations >= 0 || b.seconds >= 0;
+    began = clock_type::now();
+    out_of_time = false;
+    evaluation_detail::done = 0;
+    evaluation_detail::following = follow;
+    evaluation_detail::best = std::numeric_limits<long long>::min();
+    best_solution.clear();
+    improvements.clear();
+    set_checkpoint();
+}
+
+evaluation_state take_evaluation_state() {
+    evaluation_state state;
+    state.done = evaluation_detail::done;
+    state.best = evaluation_detail::best;
+    state.following = evaluation_detail::following;
+    state.budget = budget;
+    state.began = began;
+    state.out_of_time = out_of_time;
+    state.keep_solution = keep_solution;
+    state.best_solution = std::move(best_solution);
+    state.improvements = std::move(improvements);
+    best_solution.clear();
+    improvements.clear();
+    return state;
+}
+
+void restore_evaluation_state(evaluation_state&& state) {
+    evaluation_detail::done = state.done;
+    evaluation_detail::best = state.best;
+    evaluation_detail::following = state.following;
+    budget = state.budget;
+    began = state.began;
+    out_of_time = state.out_of_time;
+    keep_solution = state.keep_solution;
+    best_solution = std::move(state.best_solution);
+    improvements = std::move(state.improvements);
+    set_checkpoint();
+}
+
+bool budget_spent() {
+    if (budget.evaluations >= 0 && evaluation_detail::done >= budget.evaluations) return true;
+    if (budget.seconds >= 0 && !out_of_time) out_of_time = seconds_since_start() >= budget.seconds;
+    return out_of_time;
+}
+
+run_budget current_budget() {
+    return budget;
+}
+
+double run_seconds() {
+    return seconds_since_start();
+}
+
+void note_reported_improvement(long long evaluations, long long fo, double seconds) {
+    evaluation_detail::done = evaluations;
+    if (evaluation_detail::following && fo > evaluation_detail::best) {
+        evaluation_detail::best = fo;
+        improvements.push_back({evaluations, seconds, fo});
+    }
+    set_checkpoint();
+}
+
+void note_reported_solution(const std::vector<int>& s, long long fo) {
+    if (evaluation_detail::following && fo >= evaluation_detail::best) {
+        evaluation_detail::best = fo;
+        if (keep_solution) best_solution = s;
+    }
+}
+
+const std::vector<int>& noted_best_solution() {
+    return best_solution;
+}
+
+long long noted_best_fo() {
+    return evaluation_detail::best;
+}
+
+const std::vector<noted_improvement>& noted_improvements() {
+    return improvements;
+}
