@@ -10,7 +10,8 @@
 //       one line: value, 1 when proven else 0, the solver's seconds
 //       (reading excluded; the fastest of K solves) and the page faults of
 //       the first solve
-//   mochila_exact_bench compare FILE... [--runs K] [--time-limit S] [--peer CMD] [--long L]
+//   mochila_exact_bench compare FILE... [--runs K] [--time-limit S] [--max-states N]
+//                               [--peer CMD] [--long L]
 //       CSV on standard output: per file the medians of K runs of this solver
 //       and, with --peer, of `CMD FILE` run through /bin/sh, alternating (one
 //       run each when either takes more than L seconds, 10 by default); CMD
@@ -251,15 +252,20 @@ std::vector<std::string> name_fields(const std::string& path) {
 int compare(const arguments& args) {
     int runs = std::max(1, std::atoi(args.get("runs", "5").c_str()));
     std::string limit = args.get("time-limit", "600");
+    std::vector<std::string> solve_call = {self_path(), "solve", "", "--time-limit", limit};
+    if (args.options.count("max-states")) {
+        solve_call.push_back("--max-states");
+        solve_call.push_back(args.get("max-states", ""));
+    }
     std::string peer = args.get("peer", "");
     double long_seconds = std::atof(args.get("long", "10").c_str());
-    std::string self = self_path();
     std::printf("instance,family,n,R,h,value,proven,ms,peak_mb,peer_value,peer_proven,peer_ms,peer_peak_mb\n");
     for (const std::string& file : args.positional) {
         summary ours;
         summary theirs;
         for (int k = 0; k < runs; k++) {
-            ours.add(run_child({self, "solve", file, "--time-limit", limit}, true));
+            solve_call[2] = file;
+            ours.add(run_child(solve_call, true));
             if (!peer.empty()) theirs.add(run_child({"/bin/sh", "-c", peer + " \"$0\"", file}, false));
             // Noise is small beside long solves: one run of each will do.
             double slowest = std::max(ours.ms.back(), peer.empty() ? 0.0 : theirs.ms.back());

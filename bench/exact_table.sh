@@ -10,11 +10,13 @@
 #
 # About 150 instances of up to 15 MB each; give it an hour or two, most of
 # it on the instances that reach the time limit (TIME_LIMIT, 60 s each).
+# MAX_STATES raises the solver's state cap (2^22 by default, about 200 MB).
 set -euo pipefail
 bench=${1:-build/default/mochila_exact_bench}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bench" write "$dir" --n 1000,10000,100000,1000000 --r 1000,100000,10000000 >/dev/null
 "$bench" compare "$dir"/*.txt --runs "${RUNS:-5}" --time-limit "${TIME_LIMIT:-60}" \
+    ${MAX_STATES:+--max-states "$MAX_STATES"} \
     ${PEER:+--peer "$PEER"} >"$dir/results.csv"
 "$bench" table "$dir/results.csv"
