@@ -106,8 +106,11 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
         if (count++ == 0) first = &it;
     }
     if (exact_keys && total_w <= capacity) return total_q;
-    auto gather = [&](auto in_bucket) {
+    // Sized first: growing by doubling would copy the items and fault in
+    // fresh pages, a large share of the bound's time.
+    auto gather = [&](auto in_bucket, std::size_t expected) {
         std::vector<bound_item> some;
+        some.reserve(expected);
         for (const T& it : items) {
             wide_int q = static_cast<wide_int>(it.p) - shift;
             if (q > 0 && in_bucket(it)) some.push_back({static_cast<std::int64_t>(it.w), static_cast<std::int64_t>(q)});
@@ -115,7 +118,7 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
         return some;
     };
     auto everything = [](const T&) { return true; };
-    if (!exact_keys) return exact_lp_bound(gather(everything), capacity);
+    if (!exact_keys) return exact_lp_bound(gather(everything, count), capacity);
     if (low == high) {
         // One efficiency as doubles; when it is one exactly, the room at it.
         const wide_int q0 = static_cast<wide_int>(first->p) - shift;
@@ -126,7 +129,7 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
             one = one && (q <= 0 || q * w0 == q0 * it.w);
         }
         if (one) return static_cast<wide_int>(capacity) * q0 / w0;
-        return exact_lp_bound(gather(everything), capacity);
+        return exact_lp_bound(gather(everything, count), capacity);
     }
     const int buckets = bucket_count(count);
     const double scale = (buckets - 1) / (high - low);
@@ -153,10 +156,10 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
         cut++;
     }
     // Efficiencies bunched in one bucket: the whole selection costs no more.
-    if (tally[static_cast<std::size_t>(cut)] > count / 4) return exact_lp_bound(gather(everything), capacity);
+    if (tally[static_cast<std::size_t>(cut)] > count / 4) return exact_lp_bound(gather(everything, count), capacity);
     std::vector<bound_item> rest = gather([&](const T& it) {
         return bucket_of(it, static_cast<std::int64_t>(it.p) - shift) == cut;
-    });
+    }, tally[static_cast<std::size_t>(cut)]);
     return acc_q + exact_lp_bound(std::move(rest), static_cast<std::int64_t>(capacity - acc_w));
 }
 
@@ -195,6 +198,7 @@ std::int64_t count_within(const std::vector<T, A>& items, F value, wide_int limi
     }
     if (cut == buckets) return count;
     std::vector<std::int64_t> rest;
+    rest.reserve(static_cast<std::size_t>(tally[static_cast<std::size_t>(cut)]));
     for (const T& it : items) {
         if (bucket_of(value(it)) == cut) rest.push_back(value(it));
     }
