@@ -77,9 +77,10 @@ inline int bucket_count(std::size_t items) {
 // place. The efficiencies q/w go in buckets by their value as doubles, which
 // orders them exactly while q and w are below 2^53 (division rounds
 // correctly, so monotonically): whole buckets are taken most efficient first
-// and the one where the capacity runs out is solved exactly.
+// and the one where the capacity runs out is solved alone.
+// depth counts the refinements of a cut bucket so far.
 template <class T, class A>
-wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::int64_t shift = 0) {
+wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::int64_t shift = 0, int depth = 0) {
     constexpr std::int64_t exact_limit = std::int64_t{1} << 53;
     // Profit after the shift, when it fits 64 bits; else ordered exactly.
     auto lowered = [shift](const T& it, std::int64_t& q) {
@@ -132,10 +133,36 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
         return exact_lp_bound(gather(everything, count), capacity);
     }
     const int buckets = bucket_count(count);
-    const double scale = (buckets - 1) / (high - low);
+    // The buckets span the middle 98% of a sample's efficiencies: spread over
+    // the whole range, a few extreme items (the lightest, in the correlated
+    // families) would leave the rest bunched in a bucket or two. Items beyond
+    // the span go to the end buckets, which keeps the buckets in order.
+    double span_low = low, span_high = high;
+    constexpr std::size_t sample_size = 1024;
+    if (count > 4 * sample_size) {
+        std::vector<double> sample;
+        sample.reserve(sample_size);
+        const std::size_t stride = items.size() / sample_size;
+        for (std::size_t k = 0; k < items.size() && sample.size() < sample_size; k += stride) {
+            const std::int64_t q = static_cast<std::int64_t>(items[k].p) - shift;
+            if (q > 0) sample.push_back(static_cast<double>(q) / static_cast<double>(items[k].w));
+        }
+        if (sample.size() >= 64) {
+            const std::size_t a = sample.size() / 100;
+            const std::size_t b = sample.size() - 1 - a;
+            std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(a), sample.end());
+            const double lo_e = sample[a];
+            std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(b), sample.end());
+            const double hi_e = sample[b];
+            if (lo_e < hi_e) span_low = lo_e, span_high = hi_e;
+        }
+    }
+    const double scale = (buckets - 1) / (span_high - span_low);
+    const double last = buckets - 1;
     auto bucket_of = [&](const T& it, std::int64_t q) {
         double e = static_cast<double>(q) / static_cast<double>(it.w);
-        return std::min(buckets - 1, std::max(0, static_cast<int>((high - e) * scale)));
+        // Clamped as a double: far outside the span the product leaves int.
+        return static_cast<int>(std::min(last, std::max(0.0, (span_high - e) * scale)));
     };
     std::vector<wide_int> bucket_w(static_cast<std::size_t>(buckets), 0);
     std::vector<wide_int> bucket_q(static_cast<std::size_t>(buckets), 0);
@@ -155,12 +182,16 @@ wide_int lp_bound(const std::vector<T, A>& items, std::int64_t capacity, std::in
         acc_q += bucket_q[static_cast<std::size_t>(cut)];
         cut++;
     }
-    // Efficiencies bunched in one bucket: the whole selection costs no more.
-    if (tally[static_cast<std::size_t>(cut)] > count / 4) return exact_lp_bound(gather(everything, count), capacity);
     std::vector<bound_item> rest = gather([&](const T& it) {
         return bucket_of(it, static_cast<std::int64_t>(it.p) - shift) == cut;
     }, tally[static_cast<std::size_t>(cut)]);
-    return acc_q + exact_lp_bound(std::move(rest), static_cast<std::int64_t>(capacity - acc_w));
+    const auto room = static_cast<std::int64_t>(capacity - acc_w);
+    // Many items in the cut bucket (efficiencies bunched near one end of a
+    // wide range, as in the correlated families) go in finer buckets of
+    // their own range: a few passes over them, where the exact selection
+    // costs several times that.
+    if (depth < 4 && rest.size() > 256) return acc_q + lp_bound(rest, room, 0, depth + 1);
+    return acc_q + exact_lp_bound(std::move(rest), room);
 }
 
 // Most of the items whose values (value(item) >= 0) sum within limit: the
