@@ -109,7 +109,8 @@ std::vector<std::string> table_without_times(const std::string& out) {
             lines.push_back(line);
             continue;
         }
-        // The time column's width moves the padding before it too.
+        // The padding before the time is as wide as the widest time, so it
+        // goes with it.
         std::string kept = line.substr(0, line.find_last_of(' '));
         kept.erase(kept.find_last_not_of(' ') + 1);
         lines.push_back(kept);
