@@ -18,6 +18,8 @@ struct experiment_options : batch_settings {
     bool version = false;
     bool generate = false;  // the generate subcommand, with its options below
     generate_options generator;
+    // Warnings of the parse, each a line for standard error ("aviso: ...").
+    std::vector<std::string> warnings;
 };
 
 // Parses the arguments after the program's name, for a program made of these
@@ -25,6 +27,11 @@ struct experiment_options : batch_settings {
 // in error.
 bool parse_options(const std::vector<std::string>& args, const program_parts& parts,
                    experiment_options& options, std::string& error);
+
+// The keys of a study file (cli/config_file.h) that shape a result: the
+// instances, the grid, the budgets, the exact solver's limit and every
+// parameter of these methods; a resumed batch and merged shards share them.
+std::vector<std::string> shaping_keys(const method_list& methods);
 
 // Help text from the formats' rows: their names ("single, collection ou
 // two-files"), with their words ("single (arquivo unico), ..."), and the

@@ -29,7 +29,7 @@ int run_experiments(const std::vector<std::string>& args, const program_parts& p
         std::vector<std::string> rest(args.begin() + 1, args.end());
         return run_to_status([&]() {
             return args[0] == "run-one" ? run_one_command(rest, parts)
-                                        : merge_command(rest, methods);
+                                        : merge_command(rest, parts);
         });
     }
     experiment_options options;
@@ -37,6 +37,9 @@ int run_experiments(const std::vector<std::string>& args, const program_parts& p
     if (!parse_options(args, parts, options, error)) {
         report_error("%s\nUse --help para ver as opcoes.\n", error.c_str());
         return 2;
+    }
+    for (const std::string& warning : options.warnings) {
+        report_error("aviso: %s\n", warning.c_str());
     }
     return run_to_status([&]() {
         if (options.generate) {

@@ -124,7 +124,7 @@ TEST_F(Grid, MergeRefusesWhatIsNotOneWholeGrid) {
         int status;
     };
     const refusal refusals[] = {
-        {{files[0], files[2]}, "falta a execucao 1 da grade", 1},
+        {{files[0], files[2]}, "falta a fatia 2/3 da grade de 24 execucoes", 1},
         {{files[0], files[1], files[2], files[1]},
          "aparece duas vezes: shard-2.csv:2 e shard-2.csv:2", 1},
         {{files[0], "other.csv"}, "other.csv:1: o cabecalho", 1},
