@@ -234,9 +234,8 @@ std::string config_error_message(const config_reading& reading, const std::strin
     if (text.rfind(unknown, 0) == 0) {
         text = "chave desconhecida: " + text.substr(unknown.size());
     } else if (text.find("disallowed flag override") != std::string::npos) {
-        text = "uma opcao sem valor leva true ou false: " + text.substr(0, text.find(' '));
-    } else if (text.find("not configurable") != std::string::npos ||
-               text.find("NotConfigurable") != std::string::npos) {
+        text = text.substr(0, text.find(' ')) + " leva true ou false";
+    } else if (text.find("not allowed in a configuration file") != std::string::npos) {
         text = "chave que nao vale num arquivo: " + text.substr(0, text.find(':'));
     }
     return (reading.path.empty() ? std::string("--config") : reading.path) + ": " + text;

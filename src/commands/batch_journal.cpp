@@ -71,8 +71,8 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
                        batch_journal& journal) {
     if (path.empty()) {
         if (options.resume) {
-            report_error("--resume retoma o diario que fica ao lado do CSV; de --csv (ou --report "
-                         "ou --log)\n");
+            report_error("--resume retoma o diario que fica ao lado do CSV; de --csv (ou "
+                         "--report) com um arquivo\n");
             return 2;
         }
         return 0;

@@ -507,8 +507,14 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
         // override" for a flag with one.
         std::string message = e.what();
         std::size_t override_text = message.find(" was given a disallowed flag override");
-        if (override_text != std::string::npos) {
-            error = "a opcao --" + message.substr(0, override_text) + " nao aceita valor";
+        std::string key = message.substr(0, override_text);
+        bool from_file = !config.reading.path.empty() &&
+                         std::find(config.command_line.begin(), config.command_line.end(), key) ==
+                             config.command_line.end();
+        if (override_text != std::string::npos && from_file) {
+            error = config_error_message(config.reading, message);
+        } else if (override_text != std::string::npos) {
+            error = "a opcao --" + key + " nao aceita valor";
         } else {
             error = "a opcao " + option_in(message) + " precisa de um valor";
         }

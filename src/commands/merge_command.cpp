@@ -292,13 +292,13 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
         throw impossible("optimum " + std::to_string(optimum) + " e upper_bound " +
                          std::to_string(bound) + (proven ? " num otimo provado" : ""));
     }
-    if (r.fo > bound) {
-        throw impossible("fo " + std::to_string(r.fo) + " acima do limite superior " +
-                         std::to_string(bound));
-    }
     if (proven && r.fo > optimum) {
         throw impossible("fo " + std::to_string(r.fo) + " acima do otimo provado " +
                          std::to_string(optimum) + " (gap negativo)");
+    }
+    if (r.fo > bound) {
+        throw impossible("fo " + std::to_string(r.fo) + " acima do limite superior " +
+                         std::to_string(bound));
     }
     if (feasible != (r.peso >= 0 && r.peso <= capacity)) {
         throw impossible(std::string("feasible ") + (feasible ? "1" : "0") + " com peso " +

@@ -428,10 +428,11 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     }
     text += checked("inicio");
     // The header is whole before the journal has its name, and the name is
-    // taken only if free: link fails on an existing one.
+    // taken only if free: link fails on an existing one. The descriptor is the
+    // temporary's, so that the journal is held from the moment it is named.
     std::string temporary = folder_of(path) + "/.journal.tmp." + std::to_string(getpid());
     int slot = list_temporary(temporary.c_str());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = open(temporary.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         failure = {"o diario " + path + " nao pode ser criado", errno};
         forget_temporary(slot);
@@ -439,9 +440,17 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     }
     bool written = write_all(fd, text) && fdatasync(fd) == 0;
     int errnum = errno;
-    close(fd);
-    bool named = written && link(temporary.c_str(), path.c_str()) == 0;
+    bool named = written && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                 link(temporary.c_str(), path.c_str()) == 0;
     errnum = written ? errno : errnum;
+    if (named) {
+        journal.path = path;
+        journal.fd = fd;
+        journal.synced = std::chrono::steady_clock::now();
+        list_journal(fd, path.c_str(), &journal.runs);
+    } else {
+        close(fd);
+    }
     unlink(temporary.c_str());
     forget_temporary(slot);
     if (!named) {
@@ -451,12 +460,7 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
         return false;
     }
     sync_folder(path);
-    fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        failure = {"o diario " + path + " nao pode ser aberto", errno};
-        return false;
-    }
-    return attach(journal, fd, path, failure);
+    return true;
 }
 
 bool reopen_journal(const std::string& path, const journal_contents& contents,

@@ -90,6 +90,47 @@ std::vector<std::string> csv_column(const std::string& csv, const std::string& n
     return values;
 }
 
+std::vector<std::string> csv_without_times(const std::string& csv) {
+    std::vector<std::string> rows;
+    std::vector<std::string> header;
+    for (const std::string& line : split_lines(csv)) {
+        std::vector<std::string> fields = csv_fields(line);
+        if (header.empty()) {
+            header = fields;
+        }
+        std::string row;
+        for (std::size_t i = 0; i < fields.size(); i++) {
+            if (i >= header.size() || (header[i] != "seconds" && header[i] != "exact_seconds")) {
+                row += fields[i] + ",";
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string with_csv_field(const std::string& csv, std::size_t row, const std::string& column,
+                           const std::string& value) {
+    std::vector<std::string> lines = split_lines(csv);
+    std::vector<std::string> header = csv_fields(lines.at(0));
+    std::size_t at = std::find(header.begin(), header.end(), column) - header.begin();
+    std::vector<std::string> fields = csv_fields(lines.at(row));
+    fields.at(at) = value;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        std::string line;
+        if (i == row) {
+            for (std::size_t f = 0; f < fields.size(); f++) {
+                line += (f == 0 ? "" : ",") + fields[f];
+            }
+        } else {
+            line = lines[i];
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
 std::vector<std::string> table_without_times(const std::string& out) {
     std::vector<std::string> lines;
     bool rows = false;
