@@ -7,7 +7,7 @@
 
 #include "commands/batch_command.h"
 #include "outputs/output_file.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "cli/option_set.h"
 #include "cli/parameter_options.h"
 #include "model/parameters.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 
@@ -92,11 +92,14 @@ const char* const footer =
     "funcao objetivo 0. Com um orcamento ou --log, cada tabela e seguida do desempenho por "
     "avaliacoes: o tempo esperado (ERT, em avaliacoes) ate o otimo e ate 1% e 5% dele, a fracao "
     "das execucoes que os atingiram e a melhor funcao objetivo media apos numeros fixos de "
-    "avaliacoes.\n"
+    "avaliacoes. Depois das tabelas, o que cada metodo do lote conta como uma avaliacao: "
+    "avaliacoes iguais nao sao trabalho igual (compare ms/exec).\n"
     "\n"
     "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
     "para aritmetica de 64 bits, aviso com --strict), se o CSV nao pode ser gravado, se uma "
-    "execucao falha ou se falta memoria (o lote que nao cabe e recusado antes das execucoes); "
+    "execucao de um metodo do programa falha ou se falta memoria (o lote que nao cabe e "
+    "recusado antes das execucoes; a execucao de um comando de --external que falha fica no CSV "
+    "e fora das tabelas, sem mudar a saida); "
     "2 para opcao ou valor invalido ou um CSV que e um dos arquivos de entrada; 3 quando "
     "--max-seconds se esgota; 130 e 143 se interrompido por SIGINT ou SIGTERM. O CSV e gravado "
     "num arquivo temporario na mesma pasta e so substitui o anterior no fim: um lote que falha "
@@ -181,18 +184,8 @@ void declare_run_options(option_set& declared, const method_list& methods,
                          "primeira semente, de 0 a " + std::to_string(max_seed) +
                              " (padrao: " + std::to_string(defaults.seed) + ")",
                          group, 0, max_seed, options.seed);
-    declared.add_integer("--budget-evaluations", "E",
-                         "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
-                         "solucao que teve (o que conta como avaliacao esta no README)",
-                         group, 1, 1000000000000000000LL, options.budget_evaluations);
-    declared.add_seconds("--budget-seconds",
-                         "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
-                         "que teve; os resultados passam a depender da velocidade da maquina",
-                         group, options.budget_seconds);
-    declared.add_flag("--restarts",
-                      "com um orcamento, o metodo que termina antes dele recomeca de uma nova "
-                      "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas",
-                      group, options.restarts);
+    declare_budget_options(declared, group, options.budget_evaluations, options.budget_seconds,
+                           options.restarts);
     declared.add_integer("--threads", "T",
                          "execucoes em paralelo, de 1 a " + std::to_string(max_threads) +
                              " (padrao: uma por nucleo); o resultado nao depende deste numero",
@@ -230,6 +223,16 @@ void declare_run_options(option_set& declared, const method_list& methods,
                          group, options.max_seconds);
 }
 
+// Taken out of the command line before the rest is parsed (program.cpp), so
+// that every command knows the methods they add; declared for the help.
+void declare_external_options(option_set& declared) {
+    const std::string group = "Metodos externos";
+    auto taken = [](const std::string&) { return std::string(); };
+    for (const auto& [name, value_name, help] : external_option_help()) {
+        declared.add_valued(name, value_name, help, group, taken);
+    }
+}
+
 void declare_exact_options(option_set& declared, experiment_options& options) {
     const experiment_options defaults;
     const std::string group = "Otimo exato";
@@ -245,6 +248,46 @@ void declare_exact_options(option_set& declared, experiment_options& options) {
                       "nem gravar o CSV",
                       group, options.optimum_only);
 }
+
+}  // namespace
+
+void declare_budget_options(option_set& declared, const std::string& group, long long& evaluations,
+                            double& seconds, bool& restarts) {
+    declared.add_integer("--budget-evaluations", "E",
+                         "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
+                         "solucao que teve (o que conta como avaliacao esta no README)",
+                         group, 1, 1000000000000000000LL, evaluations);
+    declared.add_seconds("--budget-seconds",
+                         "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
+                         "que teve; os resultados passam a depender da velocidade da maquina",
+                         group, seconds);
+    declared.add_flag("--restarts",
+                      "com um orcamento, o metodo que termina antes dele recomeca de uma nova "
+                      "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas",
+                      group, restarts);
+}
+
+std::string budget_conflict(long long evaluations, double seconds, bool restarts) {
+    if (restarts && evaluations < 0 && seconds < 0) {
+        return "--restarts precisa de --budget-evaluations ou --budget-seconds";
+    }
+    return "";
+}
+
+std::string mismatch_message(const std::string& message) {
+    // CLI11 names the option at the start of its message: "--runs: 1
+    // required ..." for a missing value, "help was given a disallowed flag
+    // override" for a flag with one.
+    std::size_t override_text = message.find(" was given a disallowed flag override");
+    if (override_text != std::string::npos) {
+        return "a opcao --" + message.substr(0, override_text) + " nao aceita valor";
+    }
+    std::size_t colon = message.find(':');
+    return "a opcao " + (colon == std::string::npos ? message : message.substr(0, colon)) +
+           " precisa de um valor";
+}
+
+namespace {
 
 // Every option of the program, bound to options, with the defaults of
 // experiment_options in the help: the program's own, the methods'
@@ -282,6 +325,7 @@ void define_options(CLI::App& app, const program_parts& parts, experiment_option
     option_set declared(app, refusal);
     declare_instance_options(declared, parts.formats, options);
     declare_run_options(declared, parts.methods, options);
+    declare_external_options(declared);
     add_parameter_options(app, parts.methods, options.values, refusal);
     declare_exact_options(declared, options);
     options.outputs = make_outputs(parts.outputs);
@@ -382,13 +426,6 @@ void write_study(const CLI::App& app, experiment_options& options, const method_
     }
 }
 
-// CLI11's message for an option whose value is missing starts with the
-// option's name.
-std::string option_in(const std::string& message) {
-    std::size_t colon = message.find(':');
-    return colon == std::string::npos ? message : message.substr(0, colon);
-}
-
 }  // namespace
 
 std::vector<std::string> shaping_keys(const method_list& methods) {
@@ -430,6 +467,27 @@ std::string one_file_formats(const format_list& formats) {
         }
     }
     return spoken_list(readable);
+}
+
+std::vector<option_help> external_option_help() {
+    return {
+        {"--external", "NOME=COMANDO",
+         "executa COMANDO (pelo /bin/sh, seguido de argumentos) como o metodo NOME de --methods e "
+         "do CSV: recebe --instance ARQUIVO (no formato de arquivo unico), --seed S, os "
+         "orcamentos (--budget-evaluations E, --budget-seconds T) e seus parametros; escreve uma "
+         "linha \"avaliacoes fo\" por melhora e por fim \"avaliacoes solucao\" (n digitos 0 "
+         "ou 1). O lote recalcula a fo da solucao; a execucao que sai do protocolo, do orcamento "
+         "ou do tempo, ou termina com status diferente de 0, falha: fica no CSV (colunas status "
+         "e message) e fora das tabelas e estatisticas. Repetivel; vale tambem em run-one e merge "
+         "(docs/own-method.md)"},
+        {"--external-param", "NOME:CHAVE=VALOR",
+         "da ao comando NOME o parametro --CHAVE VALOR, com a coluna NOME_CHAVE no CSV e a opcao "
+         "--NOME-CHAVE V para muda-lo (um sintonizador a usa); repetivel"},
+        {"--external-time", "T",
+         "limite em segundos de cada execucao de um comando externo, ate 1000000 (padrao: 60); "
+         "com --budget-seconds, o que resta dele mais 1 s, se for menos; a execucao que passa "
+         "dele e morta (com o que ela iniciou) e falha"},
+    };
 }
 
 std::string generate_usage_text() {
@@ -502,22 +560,13 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
         error = config_error_message(config.reading, e.what());
         return false;
     } catch (const CLI::ArgumentMismatch& e) {
-        // CLI11 names the option at the start of its message: "--runs: 1
-        // required ..." for a missing value, "help was given a disallowed flag
-        // override" for a flag with one.
+        // A flag given a value in the file is the file's error, named by it.
         std::string message = e.what();
         std::size_t override_text = message.find(" was given a disallowed flag override");
-        std::string key = message.substr(0, override_text);
-        bool from_file = !config.reading.path.empty() &&
-                         std::find(config.command_line.begin(), config.command_line.end(), key) ==
-                             config.command_line.end();
-        if (override_text != std::string::npos && from_file) {
-            error = config_error_message(config.reading, message);
-        } else if (override_text != std::string::npos) {
-            error = "a opcao --" + key + " nao aceita valor";
-        } else {
-            error = "a opcao " + option_in(message) + " precisa de um valor";
-        }
+        bool from_file = override_text != std::string::npos && !config.reading.path.empty() &&
+                         std::find(config.command_line.begin(), config.command_line.end(),
+                                   message.substr(0, override_text)) == config.command_line.end();
+        error = from_file ? config_error_message(config.reading, message) : mismatch_message(message);
         return false;
     } catch (const CLI::ParseError& e) {
         // Every refusal above has its own message; CLI11's text is the last resort.
@@ -569,8 +618,8 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     if (!error.empty()) {
         return false;
     }
-    if (options.restarts && options.budget_evaluations < 0 && options.budget_seconds < 0) {
-        error = "--restarts precisa de --budget-evaluations ou --budget-seconds";
+    error = budget_conflict(options.budget_evaluations, options.budget_seconds, options.restarts);
+    if (!error.empty()) {
         return false;
     }
     long long last_seed = static_cast<long long>(options.seed) + options.runs - 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_set.h"
 #include "commands/generate_command.h"
 #include "commands/program_parts.h"
 #include "engine/batch_settings.h"
@@ -33,6 +34,17 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
 // parameter of these methods; a resumed batch and merged shards share them.
 std::vector<std::string> shaping_keys(const method_list& methods);
 
+// The options that bound each run, the same rows in the batch and in run-one:
+// --budget-evaluations, --budget-seconds (none when negative) and --restarts,
+// in this group of the help.
+void declare_budget_options(option_set& declared, const std::string& group, long long& evaluations,
+                            double& seconds, bool& restarts);
+// The refusal of --restarts without a budget; "" when they agree.
+std::string budget_conflict(long long evaluations, double seconds, bool restarts);
+// The user's message for CLI11's ArgumentMismatch, from its text: an option
+// without its value, or a flag given one.
+std::string mismatch_message(const std::string& message);
+
 // Help text from the formats' rows: their names ("single, collection ou
 // two-files"), with their words ("single (arquivo unico), ..."), and the
 // formats a file given with --instance may be in ("arquivo unico ou de
@@ -40,6 +52,15 @@ std::vector<std::string> shaping_keys(const method_list& methods);
 std::string format_names(const format_list& formats);
 std::string format_choices(const format_list& formats);
 std::string one_file_formats(const format_list& formats);
+
+// --external, --external-param and --external-time: name, value, help, for
+// the help of the batch and of run-one.
+struct option_help {
+    std::string name;
+    std::string value_name;
+    std::string help;
+};
+std::vector<option_help> external_option_help();
 
 // The text of --help, laid out for 80 columns, with the defaults above.
 std::string usage_text(const program_parts& parts);

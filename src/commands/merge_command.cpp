@@ -21,7 +21,7 @@
 #include "engine/trajectories.h"
 #include "outputs/runs_csv.h"
 #include "runtime/io.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 
@@ -282,9 +282,6 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
     long long optimum = row.integer("optimum");
     long long bound = row.integer("upper_bound");
     bool proven = row.flag("proven");
-    long long capacity = row.integer("capacity");
-    long long n = row.integer("n");
-    bool feasible = row.flag("feasible");
     auto impossible = [&where](const std::string& what) {
         return merge_error(where + ": " + what + ": impossivel; o arquivo foi alterado?");
     };
@@ -292,6 +289,16 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
         throw impossible("optimum " + std::to_string(optimum) + " e upper_bound " +
                          std::to_string(bound) + (proven ? " num otimo provado" : ""));
     }
+    if (!r.failure_status.empty()) {
+        // A failed run has no result to check.
+        if (r.evaluations < 0) {
+            throw impossible("evaluations " + std::to_string(r.evaluations) + " fora do possivel");
+        }
+        return;
+    }
+    long long capacity = row.integer("capacity");
+    long long n = row.integer("n");
+    bool feasible = row.flag("feasible");
     if (proven && r.fo > optimum) {
         throw impossible("fo " + std::to_string(r.fo) + " acima do otimo provado " +
                          std::to_string(optimum) + " (gap negativo)");
@@ -479,10 +486,22 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
                 throw row.bad("seed");
             }
             run.result.seed = static_cast<std::uint32_t>(seed);
-            run.result.fo = row.integer("fo");
-            run.result.peso = row.integer("peso");
+            // A failed run has its status and message, and no result.
+            const std::string& status = row.text("status");
+            if (status != "ok") {
+                if (status.empty() || status.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
+                                          std::string::npos) {
+                    throw merge_error(run.where + ": valor invalido na coluna status: '" + status +
+                                      "'");
+                }
+                run.result.failure_status = status;
+                run.result.failure_message = row.text("message");
+            } else {
+                run.result.fo = row.integer("fo");
+                run.result.peso = row.integer("peso");
+                run.result.distance = row.text("distance").empty() ? -1 : row.integer("distance");
+            }
             run.result.seconds = row.real("seconds");
-            run.result.distance = row.text("distance").empty() ? -1 : row.integer("distance");
             run.result.evaluations = row.integer("evaluations");
             check_possible(row, run.result, run.where);
             study.runs.push_back(std::move(run));
@@ -665,6 +684,7 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
     const std::size_t seed_at = column("seed");
     const std::size_t instance_at = column("instance");
     const std::size_t task_at = column("task");
+    const std::size_t status_at = column("status");
     std::map<long long, std::vector<noted_improvement>> by_task;
     for (const shard_file& shard : study.shards) {
         std::string path = shard.log + "/trajectories.csv";
@@ -679,8 +699,11 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
             throw merge_error(path + ":1: nao e o trajectories.csv de --log");
         }
         std::vector<const csv_record*> runs;
+        // A failed run has no trajectory in the log.
         for (std::size_t r = 1; r < shard.records.size(); r++) {
-            runs.push_back(&shard.records[r]);
+            if (shard.records[r].fields[status_at] == "ok") {
+                runs.push_back(&shard.records[r]);
+            }
         }
         std::size_t run = 0;
         std::string current;
@@ -804,15 +827,20 @@ int drive_outputs(merged_study& study, const output_set& outputs,
         merged_instance& instance = study.instances[i];
         config.task_offset = static_cast<long long>(i) * static_cast<long long>(config.methods.size()) *
                              config.runs;
-        instance_view view{instances[i], instance.optimum, config, instance.results, trajectories};
+        // The outputs show the runs that did not fail, as the batch's do; the
+        // CSV has every one.
+        std::vector<std::vector<run_result>> counted;
+        bool failed = count_failed_runs(instance.results, counted) > 0;
+        std::vector<std::vector<run_result>>& shown = failed ? counted : instance.results;
+        instance_view view{instances[i], instance.optimum, config, shown, trajectories};
         for (batch_output* output : used.list()) {
             output->begin_instance(view);
         }
+        view.every_run = failed ? &instance.results : nullptr;
         view.first_run = trajectories.runs.size();
         view.complete = true;
         if (config.limits.trajectory && !study.settings.no_trajectories) {
-            add_instance_runs(trajectories, instances[i], instance.optimum, config,
-                              instance.results);
+            add_instance_runs(trajectories, instances[i], instance.optimum, config, shown);
         }
         for (batch_output* output : used.list()) {
             output->instance_done(view);

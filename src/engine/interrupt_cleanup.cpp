@@ -22,6 +22,9 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 temporary_slot slots[max_temporary_files];
 
+// 0: free; otherwise a process group to kill.
+std::atomic<int> child_groups[max_child_groups];
+
 // "<program>: interrompido pelo sinal SIGxxx; ..." is assembled at install time
 // but for the signal's name, so that the handler only copies.
 char message_prefix[128] = "mochila-experimentos";
@@ -78,6 +81,12 @@ void write_count(long long count) {
 }
 
 extern "C" void on_interrupt(int signal) {
+    for (std::atomic<int>& group : child_groups) {
+        int id = group.load(std::memory_order_acquire);
+        if (id > 0) {
+            kill(-id, SIGKILL);
+        }
+    }
     for (temporary_slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == slot_listed) {
             unlink(slot.path);
@@ -163,6 +172,22 @@ void list_journal(int fd, const char* path, const std::atomic<long long>* runs) 
 void forget_journal() {
     journal_fd.store(-1, std::memory_order_release);
     journal_runs.store(nullptr, std::memory_order_release);
+}
+
+int list_child_group(int group) {
+    for (int i = 0; i < max_child_groups; i++) {
+        int expected = 0;
+        if (child_groups[i].compare_exchange_strong(expected, group)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void forget_child_group(int slot) {
+    if (slot >= 0 && slot < max_child_groups) {
+        child_groups[slot].store(0, std::memory_order_release);
+    }
 }
 
 int listed_temporary_count() {

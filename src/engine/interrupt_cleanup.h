@@ -33,5 +33,12 @@ void forget_temporary(int slot);
 void list_journal(int fd, const char* path, const std::atomic<long long>* runs);
 void forget_journal();
 
+// The process groups of commands running as methods (external/), killed by
+// the handler too, so that an interrupted batch leaves none running. One slot
+// per run in flight; list returns -1 when every slot is taken.
+constexpr int max_child_groups = 1024;
+int list_child_group(int group);
+void forget_child_group(int slot);
+
 // Paths still listed, for tests.
 int listed_temporary_count();

@@ -234,22 +234,25 @@ bool read_optimum(const std::vector<std::string>& w, const journal_header& heade
 }
 
 bool read_run(const std::vector<std::string>& w, run_result& run, std::string& method) {
-    // execucao task method seed fo peso seconds evaluations distance status count points...
+    // execucao task method seed fo peso seconds evaluations distance status
+    // failure message count points...
     long long seed = 0;
     long long status = 0;
     long long count = 0;
-    if (w.size() < 11 || !to_integer(w[1], run.task) || !to_integer(w[3], seed) || seed < 0 ||
+    if (w.size() < 13 || !to_integer(w[1], run.task) || !to_integer(w[3], seed) || seed < 0 ||
         seed > 4294967295LL || !to_integer(w[4], run.fo) || !to_integer(w[5], run.peso) ||
         !to_real(w[6], run.seconds) || !to_integer(w[7], run.evaluations) ||
         !to_integer(w[8], run.distance) || !to_integer(w[9], status) ||
-        !to_integer(w[10], count) || count < 0 ||
-        w.size() != 11 + static_cast<std::size_t>(count)) {
+        !to_integer(w[12], count) || count < 0 ||
+        w.size() != 13 + static_cast<std::size_t>(count)) {
         return false;
     }
     run.seed = static_cast<std::uint32_t>(seed);
     run.status = static_cast<int>(status);
     method = unescaped(w[2]);
-    for (std::size_t i = 11; i < w.size(); i++) {
+    run.failure_status = unescaped(w[10]);
+    run.failure_message = unescaped(w[11]);
+    for (std::size_t i = 13; i < w.size(); i++) {
         const std::string& point = w[i];
         std::size_t a = point.find(':');
         std::size_t b = a == std::string::npos ? a : point.find(':', a + 1);
@@ -499,7 +502,9 @@ void journal_run(run_journal& journal, const run_result& run, const std::string&
                        std::to_string(run.seed) + " " + std::to_string(run.fo) + " " +
                        std::to_string(run.peso) + " " + seconds_text(run.seconds) + " " +
                        std::to_string(run.evaluations) + " " + std::to_string(run.distance) + " " +
-                       std::to_string(run.status) + " " + std::to_string(run.improvements.size());
+                       std::to_string(run.status) + " " + escaped(run.failure_status) + " " +
+                       escaped(run.failure_message) + " " +
+                       std::to_string(run.improvements.size());
     for (const noted_improvement& p : run.improvements) {
         text += " " + std::to_string(p.evaluations) + ":" + seconds_text(p.seconds) + ":" +
                 std::to_string(p.fo);

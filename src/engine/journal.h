@@ -16,7 +16,8 @@
 //   otimo <k> <n> <value> <bound> <proven> <feasible value> <bound> <proven>
 //         <seconds> <optimal set in hex, 4 items a digit, or ->
 //   execucao <task> <method> <seed> <fo> <peso> <seconds> <evaluations>
-//            <distance> <status> <count> [<evaluations>:<seconds>:<fo>]...
+//            <distance> <status> <failure status> <failure message> <count>
+//            [<evaluations>:<seconds>:<fo>]...
 //
 // Names are written with every byte outside '!'..'~', and '%', as %XX. Each
 // run's line is written at once (a killed process keeps it) and the file is

@@ -5,7 +5,7 @@
 #include "cli/config_file.h"
 #include "engine/journal.h"
 #include "outputs/runs_csv.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 

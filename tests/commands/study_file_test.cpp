@@ -11,7 +11,7 @@
 #include "support/experiments_support.h"
 #include "support/test_support.h"
 #include "support/text.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 

@@ -44,7 +44,13 @@ TEST(Journal, ReadsBackWhatWasWritten) {
         run.distance = 3;
         run.improvements = {{1, 0.001, -20}, {17, 0.002, -7}};
         journal_run(journal, run, "sa");
-        EXPECT_EQ(journal.runs.load(), 1);
+        // A failed run keeps why, a message of any bytes.
+        run_result failed;
+        failed.task = 6;
+        failed.failure_status = "bad-output";
+        failed.failure_message = "linha 3: 'x y' %20 -\n";
+        journal_run(journal, failed, "ext");
+        EXPECT_EQ(journal.runs.load(), 2);
     }
     journal_contents contents;
     ASSERT_TRUE(read_journal(path, contents, failure)) << failure.what;
@@ -74,6 +80,9 @@ TEST(Journal, ReadsBackWhatWasWritten) {
     ASSERT_EQ(run.improvements.size(), 2u);
     EXPECT_EQ(run.improvements[1].evaluations, 17);
     EXPECT_EQ(run.improvements[1].fo, -7);
+    EXPECT_EQ(run.failure_status, "");
+    EXPECT_EQ(contents.runs[6].failure_status, "bad-output");
+    EXPECT_EQ(contents.runs[6].failure_message, "linha 3: 'x y' %20 -\n");
     EXPECT_EQ(contents.unreadable, 0);
 }
 
