@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -232,6 +234,65 @@ TEST_F(Grid, MergeRefusesFilesThatAreNotOneGrid) {
         EXPECT_EQ(merged.out, "");
         EXPECT_NE(merged.err.find(r.message), std::string::npos) << merged.err;
     }
+}
+
+// Every file under a folder, by its path inside it, with its text; the CSVs
+// without their times.
+std::map<std::string, std::vector<std::string>> folder_files(const std::string& folder) {
+    std::map<std::string, std::vector<std::string>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::string name = entry.path().lexically_relative(folder).string();
+        std::string text = read_text_file(entry.path().string());
+        bool csv = name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0;
+        files[name] = csv ? csv_without_times(text) : std::vector<std::string>{text};
+    }
+    return files;
+}
+
+// From the shards' CSVs and logs, merge writes what the unsharded batch
+// writes: the tables with the statistics, --stats-csv, --cd-data, the log
+// (anytime tables, IOH folder) and the page, times and the page's own text
+// apart.
+TEST_F(Grid, MergeWritesEveryOutputOfTheUnshardedBatch) {
+    const std::vector<std::string> budget = {"--budget-evaluations", "400", "--restarts"};
+    auto outputs = [](const std::string& name) {
+        return std::vector<std::string>{"--csv",  name + ".csv",   "--log",     name + "-log",
+                                        "--stats", "--stats-csv",  name + "-stats.csv",
+                                        "--cd-data", name + "-cd.txt", "--report", name + "-page"};
+    };
+    program_result one = run_experiments_binary(dir, with(with(batch, budget), outputs("one")));
+    ASSERT_EQ(one.status, 0) << one.err;
+    std::vector<std::string> merge = with({"merge"}, outputs("merged"));
+    for (int i = 1; i <= 3; i++) {
+        std::string name = "shard-" + std::to_string(i);
+        program_result shard = run_experiments_binary(
+            dir, with(with(batch, budget), {"--shard", std::to_string(i) + "/3", "--csv",
+                                            name + ".csv", "--log", name + "-log"}));
+        ASSERT_EQ(shard.status, 0) << shard.err;
+        merge.push_back(name + ".csv");
+    }
+    program_result merged = run_experiments_binary(dir, merge);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(one.out.find("Kruskal-Wallis"), std::string::npos) << one.out;
+    std::vector<std::string> tables = table_without_times(merged.out);
+    std::vector<std::string> expected = table_without_times(one.out);
+    ASSERT_FALSE(tables.empty());
+    EXPECT_EQ(std::vector<std::string>(tables.begin(), tables.end() - 1),
+              std::vector<std::string>(expected.begin(), expected.end() - 1));
+    EXPECT_EQ(tables.back().rfind("Pagina do lote: merged-page/index.html", 0), 0u) << tables.back();
+    EXPECT_EQ(csv_without_times(dir.read("merged.csv")), csv_without_times(dir.read("one.csv")));
+    EXPECT_EQ(dir.read("merged-stats.csv"), dir.read("one-stats.csv"));
+    EXPECT_EQ(dir.read("merged-cd.txt"), dir.read("one-cd.txt"));
+    EXPECT_EQ(folder_files(dir.file("merged-log")), folder_files(dir.file("one-log")));
+    std::map<std::string, std::vector<std::string>> page = folder_files(dir.file("merged-page"));
+    std::map<std::string, std::vector<std::string>> whole_page = folder_files(dir.file("one-page"));
+    ASSERT_EQ(page.count("index.html"), 1u);
+    page.erase("index.html");
+    whole_page.erase("index.html");
+    EXPECT_EQ(page, whole_page);
 }
 
 // Any shards left out, wherever their runs fall in the grid, are named; the
