@@ -71,8 +71,8 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
                        batch_journal& journal) {
     if (path.empty()) {
         if (options.resume) {
-            report_error("--resume retoma o diario que fica ao lado do CSV; de --csv (ou "
-                         "--report) com um arquivo\n");
+            report_error("--resume retoma o diario que fica ao lado do CSV ou da pasta do log; "
+                         "de --csv com um arquivo, --report ou --log\n");
             return 2;
         }
         return 0;

@@ -212,7 +212,8 @@ void declare_run_options(option_set& declared, const method_list& methods,
         });
     declared.add_flag("--resume",
                       "retoma o lote interrompido (ou parado por --max-seconds) cujo diario esta "
-                      "ao lado do CSV (ARQUIVO.csv.journal): executa so o que falta, e o CSV sai "
+                      "ao lado do CSV (ARQUIVO.csv.journal; sem CSV, ao lado da pasta do --log: "
+                      "PASTA.journal): executa so o que falta, e o CSV sai "
                       "igual ao de um lote sem interrupcao, menos os tempos; as opcoes que moldam "
                       "os resultados devem ser as do diario; sem diario, executa o lote inteiro",
                       group, options.resume);

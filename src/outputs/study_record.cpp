@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cli/config_file.h"
 #include "engine/journal.h"
+#include "outputs/ioh_log.h"
 #include "outputs/runs_csv.h"
 #include "mochila/version.h"
 
@@ -45,8 +48,19 @@ const std::string& study_record::anchor() const {
     found_ = true;
     anchor_.clear();
     const runs_csv* csv = find_output<runs_csv>(*outputs_);
+    const ioh_log* log = find_output<ioh_log>(*outputs_);
     if (csv != nullptr && csv->wanted() && can_sit_beside(csv->path())) {
         anchor_ = csv->path();
+    } else if (log != nullptr && log->wanted()) {
+        // Without a CSV, beside the log folder: "L.journal" for --log L/.
+        std::filesystem::path folder = std::filesystem::path(log->folder()).lexically_normal();
+        if (!folder.has_filename()) {
+            folder = folder.parent_path();
+        }
+        std::string name = folder.filename().string();
+        if (!name.empty() && name != "." && name != "..") {
+            anchor_ = folder.string();
+        }
     }
     return anchor_;
 }

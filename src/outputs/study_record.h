@@ -1,10 +1,11 @@
-// The study file beside the batch's CSV ("<csv>.toml"): the exact
+// The study file beside the batch's CSV ("<csv>.toml"), or beside its log
+// folder when it writes no CSV ("L.toml" for --log L): the exact
 // configuration the batch ran, which --config runs again, and in its
 // [gravado] section what it read and ran (version, folder, instances, runs).
 // Written through a temporary once the batch completes, after the CSV. It
 // also names the place of the batch's journal ("<csv>.journal",
-// engine/journal.h). A batch whose CSV is not a file (a pipe, a device) has
-// neither.
+// engine/journal.h). A batch whose CSV is not a file (a pipe, a device) and
+// that writes no log has neither.
 #pragma once
 
 #include <memory>

@@ -60,10 +60,10 @@ class Resume : public ::testing::Test {
 
     // Interrupts the batch once its journal holds `after` runs (a moment
     // later, so that the batch holds the journal it named).
-    program_result interrupt(const std::vector<std::string>& args, int after, int signal = SIGINT) {
+    program_result interrupt(const std::vector<std::string>& args, int after, int signal = SIGINT,
+                             const std::string& journal = "r.csv.journal") {
         signalled_run run = signal_experiments_once(
-            dir, args, [&]() { return journaled_runs(dir, "r.csv.journal") >= after; }, signal,
-            0.002);
+            dir, args, [&]() { return journaled_runs(dir, journal) >= after; }, signal, 0.002);
         EXPECT_TRUE(run.signalled) << "the batch ended first: " << run.result.err;
         return run.result;
     }
@@ -178,6 +178,23 @@ TEST_F(Resume, AShardResumesAndMergesIntoTheWholeBatch) {
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(csv_without_times(dir.read("r.csv")), csv_without_times(dir.read("whole.csv")));
     EXPECT_EQ(table_without_times(merged.out), table_without_times(whole->out));
+}
+
+// Without a CSV the journal sits beside the log folder, and the resumed log
+// is the uninterrupted one's.
+TEST_F(Resume, WithTheLogAloneTheJournalIsBesideItsFolder) {
+    program_result stopped = interrupt(with(batch, {"--log", "L/"}), 20, SIGTERM, "L.journal");
+    EXPECT_NE(stopped.err.find(" execucoes concluidas estao em L.journal"), std::string::npos)
+        << stopped.err;
+    program_result resumed = run_experiments_binary(dir, with(batch, {"--log", "L/", "--resume"}));
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_FALSE(dir.exists("L.journal"));
+    program_result once = run_experiments_binary(dir, with(batch, {"--log", "W"}));
+    ASSERT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(csv_without_times(dir.read("L/trajectories.csv")),
+              csv_without_times(dir.read("W/trajectories.csv")));
+    EXPECT_EQ(table_without_times(resumed.out), table_without_times(once.out));
+    EXPECT_NE(dir.read("L.toml").find("log = \"L/\""), std::string::npos) << dir.read("L.toml");
 }
 
 struct refused_resume {
