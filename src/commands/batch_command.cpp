@@ -219,7 +219,7 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         return status;
     }
     batch_journal journal;
-    const study_record* record = find_output<study_record>(options.outputs);
+    study_record* record = find_output<study_record>(options.outputs);
     status = open_batch_journal(options, record != nullptr && record->wanted() ? record->journal() : "",
                                 config, instances, journal);
     if (status != 0) {
@@ -228,6 +228,13 @@ int run_loaded(const experiment_options& options, const method_list& methods,
     if (journal.file.fd >= 0) {
         config.journal = &journal.file;
         config.finished = &journal.before.runs;
+        // The study file beside its journal, for an interrupted batch's
+        // --config ... --resume.
+        output_error error;
+        if (!record->write(error)) {
+            report_error("%s\n", error.message.c_str());
+            return error.status != 0 ? error.status : 1;
+        }
     }
     config.deadline = &deadline;
     progress_monitor progress;

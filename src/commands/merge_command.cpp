@@ -18,6 +18,7 @@
 #include "commands/batch_command.h"
 #include "commands/batch_options.h"
 #include "commands/output_steps.h"
+#include "engine/journal.h"
 #include "engine/trajectories.h"
 #include "outputs/runs_csv.h"
 #include "runtime/io.h"
@@ -449,6 +450,12 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
                               ":1: o cabecalho nao e o do CSV de mochila-experimentos (--csv)");
         }
         struct stat info {};
+        // A journal beside it: a batch on this CSV began after it was written
+        // and did not end, its study file that batch's.
+        if (lstat(journal_path(shard.path).c_str(), &info) == 0) {
+            throw merge_error(shard.path + ": ha o diario " + journal_path(shard.path) +
+                              " ao lado, de um lote que nao terminou; termine-o com --resume");
+        }
         std::string study_path = shard.path + ".toml";
         if (stat(study_path.c_str(), &info) == 0) {
             std::string error;

@@ -80,7 +80,13 @@ void write_count(long long count) {
     write_all(digits + at);
 }
 
+// Set before the commands' groups are killed: a run that ends after it was
+// cut short by the signal, not failed.
+std::atomic<bool> interrupting{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void on_interrupt(int signal) {
+    interrupting.store(true);
     for (std::atomic<int>& group : child_groups) {
         int id = group.load(std::memory_order_acquire);
         if (id > 0) {
@@ -172,6 +178,10 @@ void list_journal(int fd, const char* path, const std::atomic<long long>* runs) 
 void forget_journal() {
     journal_fd.store(-1, std::memory_order_release);
     journal_runs.store(nullptr, std::memory_order_release);
+}
+
+bool interrupt_under_way() {
+    return interrupting.load();
 }
 
 int list_child_group(int group) {

@@ -32,6 +32,9 @@ void forget_temporary(int slot);
 // One at a time; forget_journal before fd is closed.
 void list_journal(int fd, const char* path, const std::atomic<long long>* runs);
 void forget_journal();
+// Whether the handler runs: a run that ends now was cut short by it (its
+// command killed), and is left out of the journal to be run again.
+bool interrupt_under_way();
 
 // The process groups of commands running as methods (external/), killed by
 // the handler too, so that an interrupted batch leaves none running. One slot

@@ -498,6 +498,9 @@ void journal_optimum(run_journal& journal, std::size_t instance, const reference
 }
 
 void journal_run(run_journal& journal, const run_result& run, const std::string& method) {
+    if (interrupt_under_way()) {
+        return;
+    }
     std::string text = "execucao " + std::to_string(run.task) + " " + escaped(method) + " " +
                        std::to_string(run.seed) + " " + std::to_string(run.fo) + " " +
                        std::to_string(run.peso) + " " + seconds_text(run.seconds) + " " +

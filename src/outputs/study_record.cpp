@@ -83,9 +83,11 @@ bool study_record::open(const batch_plan& plan, output_error& error) {
     return true;
 }
 
-// Made only now, so that a folder the batch cannot write is named by the CSV's
-// own refusal before the runs.
 bool study_record::commit(const batch_end&, output_error& error) {
+    return write(error);
+}
+
+bool study_record::write(output_error& error) {
     if (!open_output(path(), inputs_, file_, error)) {
         return false;
     }

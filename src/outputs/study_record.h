@@ -2,7 +2,9 @@
 // folder when it writes no CSV ("L.toml" for --log L): the exact
 // configuration the batch ran, which --config runs again, and in its
 // [gravado] section what it read and ran (version, folder, instances, runs).
-// Written through a temporary once the batch completes, after the CSV. It
+// Written through a temporary once the journal is made (so that an
+// interrupted batch leaves it, and --config on it with --resume goes on),
+// and again once the batch completes, after the CSV. It
 // also names the place of the batch's journal ("<csv>.journal",
 // engine/journal.h). A batch whose CSV is not a file (a pipe, a device) and
 // that writes no log has neither.
@@ -25,6 +27,8 @@ class study_record final : public batch_output {
 
     // Where the journal goes; "" when the batch writes no file to put it beside.
     std::string journal() const;
+    // The file now, through a temporary; false, with why, when it cannot be.
+    bool write(output_error& error);
     std::string path() const { return anchor().empty() ? "" : anchor() + ".toml"; }
 
   private:

@@ -276,7 +276,8 @@ const interrupt_case interrupt_cases[] = {{"sigint", SIGINT, 130}, {"sigterm", S
 class ProgramInterrupted : public testing::TestWithParam<interrupt_case> {};
 
 // Killed while its runs go on, the CSV half written in its temporary: the
-// runs that finished stay in the journal, which the message names.
+// runs that finished stay in the journal, which the message names, beside
+// the study file that resumes them.
 TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) {
     scratch_dir dir;
     prepare(dir);
@@ -296,7 +297,7 @@ TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) 
               std::string::npos)
         << run.result.err;
     std::vector<std::string> left = prepared;
-    left.insert(left.begin() + 1, "anterior.csv.journal");
+    left.insert(left.begin() + 1, {"anterior.csv.journal", "anterior.csv.toml"});
     EXPECT_EQ(folder_entries(dir.path()), left);
     EXPECT_EQ(dir.read("anterior.csv"), previous);
     expect_inputs_unchanged(dir);

@@ -138,6 +138,16 @@ TEST_F(Resume, TwiceInterruptedStillGivesTheWholeBatch) {
     expect_whole(run_experiments_binary(dir, with(args, {"--resume", "--threads", "1"})));
 }
 
+// The interrupted batch leaves its study file beside its journal: --config on
+// it with --resume completes the batch without its command line.
+TEST_F(Resume, ItsStudyFileResumesIt) {
+    interrupt(with(batch, {"--csv", "r.csv"}), 25, SIGTERM);
+    ASSERT_TRUE(dir.exists("r.csv.toml"));
+    program_result resumed = run_experiments_binary(dir, {"--config", "r.csv.toml", "--resume"});
+    EXPECT_NE(resumed.err.find("retomando r.csv.journal: "), std::string::npos) << resumed.err;
+    expect_whole(resumed);
+}
+
 // A batch its deadline stopped keeps its journal, and --resume completes it.
 TEST_F(Resume, CompletesABatchItsDeadlineStopped) {
     std::vector<std::string> args = with(batch, {"--csv", "r.csv"});

@@ -234,6 +234,14 @@ TEST_F(Grid, MergeRefusesFilesThatAreNotOneGrid) {
         EXPECT_EQ(merged.out, "");
         EXPECT_NE(merged.err.find(r.message), std::string::npos) << merged.err;
     }
+    // A journal beside a shard: a batch on it began again and did not end.
+    dir.write(files[2] + ".journal", "");
+    program_result merged = run_experiments_binary(dir, with({"merge"}, files));
+    EXPECT_EQ(merged.status, 1);
+    EXPECT_NE(merged.err.find("shard-3.csv: ha o diario shard-3.csv.journal ao lado, de um lote "
+                              "que nao terminou; termine-o com --resume"),
+              std::string::npos)
+        << merged.err;
 }
 
 // Every file under a folder, by its path inside it, with its text; the CSVs
