@@ -374,8 +374,10 @@ void check_whole(const std::vector<merged_run>& runs, const grid_shape& grid) {
     }
     throw merge_error(std::string(missing.size() > 1 ? "faltam as fatias " : "falta a fatia ") +
                       shards + (whole_shards ? "" : " (em parte)") + " da grade de " +
-                      std::to_string(grid.tasks()) + " execucoes: as execucoes " +
-                      task_list(tasks) + " nao estao nos arquivos");
+                      std::to_string(grid.tasks()) + " execucoes: " +
+                      (tasks.size() == 1 ? "a execucao " + task_list(tasks) + " nao esta"
+                                         : "as execucoes " + task_list(tasks) + " nao estao") +
+                      " nos arquivos");
 }
 
 // The shards' study files, when every shard has one: the same settings but

@@ -275,9 +275,10 @@ const interrupt_case interrupt_cases[] = {{"sigint", SIGINT, 130}, {"sigterm", S
 
 class ProgramInterrupted : public testing::TestWithParam<interrupt_case> {};
 
-// Killed while its runs go on, the CSV half written in its temporary: the
-// runs that finished stay in the journal, which the message names, beside
-// the study file that resumes them.
+// Killed while its runs go on (once its study file, made after the CSV's
+// temporary and the journal, is there), the CSV half written in its
+// temporary: the runs that finished stay in the journal, which the message
+// names, beside the study file that resumes them.
 TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) {
     scratch_dir dir;
     prepare(dir);
@@ -285,7 +286,7 @@ TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) 
         dir,
         {"--items", "10", "--capacity", "15", "--methods", "vns", "--vns-time", "0.2", "--runs",
          "100", "--threads", "2", "--csv", "anterior.csv"},
-        ".anterior.csv.tmp.", GetParam().signal, 0.3);
+        "anterior.csv.toml", GetParam().signal, 0.3);
     ASSERT_TRUE(run.signalled) << run.result.err;
     EXPECT_EQ(run.result.signal, 0) << "ended by the program, not the signal";
     EXPECT_EQ(run.result.status, GetParam().status);
