@@ -69,7 +69,10 @@ class study_config : public CLI::ConfigTOML {
                 }
                 continue;
             }
-            if (excluded(item.name)) {
+            // Commands run as methods are taken from the file before the
+            // parse, as from the command line (commands/program.cpp).
+            if (excluded(item.name) || item.name == "external" || item.name == "external-param" ||
+                item.name == "external-time") {
                 continue;
             }
             const CLI::Option* option = app_.get_option_no_throw("--" + item.name);

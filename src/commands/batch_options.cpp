@@ -407,6 +407,7 @@ std::vector<config_entry> shaping_entries(const experiment_options& options,
 void write_study(const CLI::App& app, experiment_options& options, const method_list& methods,
                  const config_reading& reading) {
     std::vector<config_entry> shaping = shaping_entries(options, methods);
+    shaping.insert(shaping.end(), options.external_entries.begin(), options.external_entries.end());
     std::vector<std::string> skip = shaping_keys(methods);
     skip.insert(skip.end(), {"config", "resume", "help", "version"});
     options.study_identity.clear();

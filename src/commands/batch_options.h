@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/config_file.h"
 #include "cli/option_set.h"
 #include "commands/generate_command.h"
 #include "commands/program_parts.h"
@@ -21,6 +22,9 @@ struct experiment_options : batch_settings {
     generate_options generator;
     // Warnings of the parse, each a line for standard error ("aviso: ...").
     std::vector<std::string> warnings;
+    // Set before the parse: the options of the commands run as methods, taken
+    // out of the arguments first (commands/program.cpp), for the study file.
+    std::vector<config_entry> external_entries;
 };
 
 // Parses the arguments after the program's name, for a program made of these

@@ -56,6 +56,14 @@ const study_case study_cases[] = {
      {"--instance", "a.txt", "--instance", "b.txt", "--methods", "grasp,ag", "--runs", "5",
       "--shard", "2/3", "--ga-mutation", "0.2"},
      {"shard = \"2/3\"", "ga-mutation = 0.2", "grasp-alpha = 0.5"}},
+    // A command run as a method: the file names it, and --config runs it again.
+    {"a_command_as_a_method",
+     {"--instance", "a.txt", "--external",
+      "greedy=" + std::string(MOCHILA_DATA_DIR) + "/../examples/external/restart_greedy.sh",
+      "--external-param", "greedy:restarts=5", "--external-time", "30", "--methods",
+      "greedy,sa", "--runs", "2"},
+     {"external-param = [\"greedy:restarts=5\"]", "external-time = 30", "greedy-restarts = 5",
+      "methods = \"greedy,sa\""}},
 };
 
 class StudyFile : public ::testing::TestWithParam<study_case> {};
