@@ -11,5 +11,5 @@ grid_prepare() {
     # one, nor its journals resumed by it.
     rm -f "$out"/shard-*.csv "$out"/shard-*.txt "$out"/shard-*.csv.toml "$out"/shard-*.csv.journal \
         "$out/merged.csv" "$out/merged.csv.toml" "$out/table.txt"
-    rm -rf "$out"/shard-*-log
+    rm -rf "$out"/shard-*-log "$out/merged-log"
 }

@@ -7,7 +7,7 @@
 #
 #   --shards N        slices of the grid (4)
 #   --out DIR         shard-I.csv (and .csv.toml), shard-I.txt, shard-I-log/, merged.csv,
-#                     table.txt (./grid)
+#                     merged-log/, table.txt (./grid)
 #   --program PATH    mochila-experimentos ($MOCHILA_EXPERIMENTOS, else build/default/)
 #   --jobs J          shards at a time on each host (parallel's default: one per core)
 #   --sshlogin LOGIN  run on these hosts (parallel's --sshlogin, e.g. 4/user@host or ":"

@@ -7,7 +7,7 @@
 #
 #   --shards N       slices of the grid, one array task each (4)
 #   --out DIR        where shard-I.csv (and .csv.toml), shard-I.txt, shard-I-log/,
-#                    merged.csv, table.txt and the Slurm logs go (./grid); it must be
+#                    merged.csv, merged-log/, table.txt and the Slurm logs go (./grid); it must be
 #                    visible from every node
 #   --program PATH   mochila-experimentos ($MOCHILA_EXPERIMENTOS, else build/default/)
 #   --wait SECONDS   wait for the merge job, print its table and exit 0 only if it
