@@ -386,6 +386,8 @@ void check_studies(const std::vector<shard_file>& shards, const method_list& met
     const shard_file* first = nullptr;
     std::vector<std::string> keys = shaping_keys(methods);
     keys.erase(std::remove(keys.begin(), keys.end(), "shard"), keys.end());
+    // The commands run as methods, which no column of the CSV names.
+    keys.insert(keys.end(), {"external", "external-param", "external-time"});
     for (const shard_file& shard : shards) {
         if (!shard.has_study) {
             continue;

@@ -281,6 +281,14 @@ TEST_F(External, ShippedCommandsGiveTheSameRunsAtAnyThreadCountAndMergeBack) {
     program_result merged = run_experiments_binary(dir, merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(table_without_times(merged.out), table_without_times(one.out));
+    // Shards whose study files name other commands are other batches.
+    std::string study = dir.read("shard2.csv.toml");
+    dir.write("shard2.csv.toml", study.replace(study.find("external-time = 60"), 18,
+                                               "external-time = 30"));
+    merged = run_experiments_binary(dir, merge);
+    EXPECT_EQ(merged.status, 1);
+    EXPECT_NE(merged.err.find("shard1.csv.toml diferem em external-time"), std::string::npos)
+        << merged.err;
 
     // Interrupted after a failed run and resumed, the batch keeps its status
     // and message: the journal has them.
