@@ -873,7 +873,9 @@ void declare(CLI::App& app, option_set& declared, const output_set& outputs,
         "quantos arquivos e em que ordem vierem; cada uma deve aparecer uma so vez e nenhuma "
         "pode faltar. As trajetorias (tabelas anytime, --log e os graficos de convergencia da "
         "pagina) vem do --log de cada fatia, que o arquivo ARQUIVO.csv.toml ao lado de cada CSV "
-        "nomeia.");
+        "nomeia. Os metodos de --external do lote sao dados do mesmo modo (--external "
+        "NOME=COMANDO e --external-param), e as execucoes que falharam ficam fora das tabelas, "
+        "como no lote.");
     app.footer(
         "Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma fatia "
         "incompleta (--max-seconds), tem uma execucao impossivel (acima do otimo provado ou do "
