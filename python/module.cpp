@@ -172,6 +172,15 @@ start_kind start_of(const std::string& name) {
     return start->kind;
 }
 
+// For the life of the object, this thread's exceptions from methods in Python
+// are kept in slot.
+struct kept_errors {
+    explicit kept_errors(std::optional<py::error_already_set>* slot) { keep_python_errors(slot); }
+    ~kept_errors() { keep_python_errors(nullptr); }
+    kept_errors(const kept_errors&) = delete;
+    kept_errors& operator=(const kept_errors&) = delete;
+};
+
 py_result run_one(const py::handle& method, const py_instance& given, std::uint32_t seed,
                   std::optional<long long> budget, std::optional<double> seconds,
                   const std::string& start, const py::dict& parameters, bool restarts) {
@@ -194,9 +203,8 @@ py_result run_one(const py::handle& method, const py_instance& given, std::uint3
     run_result r;
     {
         py::gil_scoped_release free;
-        keep_python_errors(&raised);
+        const kept_errors keeping(&raised);
         r = silent_run(inst, m, kind, seed, values, limits);
-        keep_python_errors(nullptr);
     }
     if (raised) {
         throw std::move(*raised);
@@ -279,6 +287,10 @@ py::tuple run_batch_program(const std::vector<std::string>& args, const py::list
             return s;
         });
     });
+    if (status == interrupted_status) {
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        throw py::error_already_set();
+    }
     return py::make_tuple(status, py::bytes(output), py::bytes(errors));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mochila/mochila.h"
@@ -57,12 +58,18 @@ class problem {
     std::string name_;
     long long budget_;  // none when negative
     bool in_run_;
+    // A run's count is its thread's: evaluations from another would escape it.
+    std::thread::id thread_;
     bool open_ = true;
     long long done_ = 0;  // alone only
     long long best_fo_ = nothing_recorded;
     std::vector<int> best_;
     std::vector<noted_improvement> trajectory_;  // alone only
 };
+
+// The status of a batch that a KeyboardInterrupt in a method in Python
+// stopped, as a SIGINT stops the program.
+constexpr int interrupted_status = 130;
 
 // mochila.BudgetExhausted, made when the module is.
 extern PyObject* budget_exhausted_type;

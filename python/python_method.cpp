@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <climits>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "problem.h"
@@ -9,14 +10,8 @@ PyObject* budget_exhausted_type = nullptr;
 
 std::vector<int> solution_from(const py::handle& x, int n) {
     // As reals, so that 0.5 is refused rather than cut to 0.
-    py::array_t<double, py::array::c_style | py::array::forcecast> values;
-    try {
-        values = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(x);
-    } catch (const py::error_already_set&) {
-        values = {};
-    }
+    const auto values = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(x);
     if (!values || values.ndim() != 1) {
-        PyErr_Clear();
         throw std::invalid_argument("a solucao deve ser uma sequencia de " + std::to_string(n) +
                                     " valores 0 ou 1");
     }
@@ -55,7 +50,11 @@ py::array_t<long long> int_array(const std::vector<int>& v) {
 }
 
 problem::problem(instance inst, std::string name, long long budget, bool in_run)
-    : inst_(std::move(inst)), name_(std::move(name)), budget_(budget), in_run_(in_run) {}
+    : inst_(std::move(inst)),
+      name_(std::move(name)),
+      budget_(budget),
+      in_run_(in_run),
+      thread_(std::this_thread::get_id()) {}
 
 long long problem::evaluations() const {
     return in_run_ && open_ ? evaluations_so_far() : done_;
@@ -77,6 +76,10 @@ long long problem::evaluate(const py::handle& x) {
     const long long inviabilidade = excess(total_weight(s, inst_.n, inst_.weights), inst_.capacity);
     long long fo;
     if (in_run_) {
+        if (std::this_thread::get_id() != thread_) {
+            throw std::invalid_argument(
+                "o problema de uma execucao so avalia na thread que chamou o metodo");
+        }
         // The run's count, which throws in place of the first evaluation past the budget.
         fo = objective(s, inst_.n, inst_.benefits, inviabilidade, inst_.penalty);
         note_solution(s, fo);
@@ -196,6 +199,11 @@ void run_python(const shared_function& fn, const std::vector<parameter_row>& row
         if (e.matches(budget_exhausted_type)) {
             // The run ends as any method's does at its budget: with the best it held.
             throw evaluation_budget_spent{};
+        }
+        if (e.matches(PyExc_KeyboardInterrupt)) {
+            // Ctrl-C stops the whole batch, as it stops the program.
+            if (kept_error) kept_error->emplace(std::move(e));
+            throw run_exit{interrupted_status};
         }
         failed_run failure{"exception", error_line(e)};
         if (kept_error) kept_error->emplace(std::move(e));

@@ -4,6 +4,7 @@ in Python, their exceptions and the GIL."""
 
 import os
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -172,6 +173,36 @@ def test_exceptions_inside_a_python_method(small_instance):
     assert mochila.run(odd, small_instance, seed=4).objective == 0
 
 
+def test_ctrl_c_inside_a_python_method_stops_the_batch(small_instance):
+    def interrupted(problem, seed):
+        raise KeyboardInterrupt
+
+    stopped = mochila.method("parado", interrupted)
+    for call in (lambda: mochila.run(stopped, small_instance),
+                 lambda: mochila.batch([small_instance], ["tabu", stopped], runs=3, threads=2)):
+        with pytest.raises(KeyboardInterrupt):
+            call()
+
+
+def test_a_runs_problem_evaluates_on_its_own_thread_only(small_instance):
+    refused = []
+
+    def elsewhere(problem, seed):
+        def evaluate():
+            try:
+                problem.evaluate([0] * problem.n)
+            except ValueError as e:
+                refused.append(str(e))
+
+        t = threading.Thread(target=evaluate)
+        t.start()
+        t.join()
+
+    result = mochila.run(mochila.method("outra", elsewhere), small_instance)
+    assert refused == ["o problema de uma execucao so avalia na thread que chamou o metodo"]
+    assert result.evaluations == 0
+
+
 def test_results_at_a_seed_do_not_depend_on_the_threads(small_instance):
     methods = ["sa", "grasp", "vns", mochila.method("ea", endless_ea, parameters={"rate": 2.0})]
     one, many = (mochila.batch([small_instance], methods, runs=6, threads=t, budget=2000)
@@ -182,26 +213,37 @@ def test_results_at_a_seed_do_not_depend_on_the_threads(small_instance):
 
 
 def test_the_gil_is_free_while_a_cpp_method_runs():
+    """A Python thread that notes the longest pause between two of its steps:
+    held by a C++ run, the GIL would stop it for the whole run."""
     slow = mochila.generate("strongly-correlated", n=300, seed=3)
-    count = [0]
+    longest = [0.0]
+    watching = threading.Event()
     running = threading.Event()
     stop = threading.Event()
 
-    def counter():
+    def stepper():
+        last = time.monotonic()
         while not stop.is_set():
-            count[0] += 1
+            now = time.monotonic()
+            if watching.is_set():
+                longest[0] = max(longest[0], now - last)
+            last = now
             running.set()
 
-    thread = threading.Thread(target=counter)
+    thread = threading.Thread(target=stepper)
     thread.start()
     running.wait()
     try:
         for call in (lambda: mochila.run("sa", slow, parameters={"sa_cooling": 0.999}),
                      lambda: mochila.batch([slow], ["sa"], runs=1, exact_seconds=5,
                                            parameters={"sa_cooling": 0.999})):
-            before = count[0]
+            longest[0] = 0.0
+            watching.set()
+            began = time.monotonic()
             call()
-            assert count[0] - before > 1000
+            lasted = time.monotonic() - began
+            watching.clear()
+            assert longest[0] < lasted / 2, (longest[0], lasted)
     finally:
         stop.set()
         thread.join()
