@@ -302,10 +302,6 @@ py::list trajectory_list(const std::vector<noted_improvement>& t) {
     return out;
 }
 
-instance problem_instance(const py_instance& given) {
-    return instance_from(given.data);
-}
-
 }  // namespace
 
 PYBIND11_MODULE(_mochila, m) {
@@ -389,7 +385,7 @@ PYBIND11_MODULE(_mochila, m) {
                  if (budget && *budget < 0) {
                      throw std::invalid_argument("o orcamento de avaliacoes deve ser 0 ou mais");
                  }
-                 return std::make_shared<problem>(problem_instance(given), given.data.name,
+                 return std::make_shared<problem>(instance_from(given.data), given.data.name,
                                                   budget ? *budget : -1, false);
              }),
              py::arg("instance"), py::arg("budget") = py::none())
