@@ -1,7 +1,6 @@
 #include "commands/merge_command.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "cli/help_layout.h"
 #include "cli/parameter_options.h"
 #include "commands/batch_options.h"
+#include "language/language.h"
 #include "outputs/console_tables.h"
 #include "outputs/output_file.h"
 #include "outputs/runs_csv.h"
@@ -124,7 +124,7 @@ class row_reader {
                 return record_.fields[i];
             }
         }
-        throw merge_error(where_ + ": falta a coluna " + column);
+        throw merge_error(where_ + tr(": falta a coluna ") + column);
     }
     long long integer(const std::string& column) const {
         const std::string& value = text(column);
@@ -132,7 +132,8 @@ class row_reader {
         char* end = nullptr;
         long long number = std::strtoll(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || errno != 0) {
-            throw merge_error(where_ + ": valor invalido na coluna " + column + ": '" + value + "'");
+            throw merge_error(where_ + tr(": valor invalido na coluna ") + column + ": '" + value +
+                              "'");
         }
         return number;
     }
@@ -142,7 +143,8 @@ class row_reader {
         char* end = nullptr;
         double number = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || errno != 0) {
-            throw merge_error(where_ + ": valor invalido na coluna " + column + ": '" + value + "'");
+            throw merge_error(where_ + tr(": valor invalido na coluna ") + column + ": '" + value +
+                              "'");
         }
         return number;
     }
@@ -158,7 +160,7 @@ std::string expected_header(const method_list& methods) {
     std::string text;
     std::FILE* file = std::tmpfile();
     if (file == nullptr) {
-        throw merge_error("nao foi possivel criar um arquivo temporario");
+        throw merge_error(tr("nao foi possivel criar um arquivo temporario"));
     }
     write_csv_header(file, methods);
     std::rewind(file);
@@ -206,18 +208,18 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     for (std::size_t f = 0; f < paths.size(); f++) {
         std::ifstream in(paths[f], std::ios::binary);
         if (!in) {
-            throw merge_error("O Arquivo " + paths[f] + " nao pode ser aberto.");
+            throw merge_error(tr("O Arquivo ") + paths[f] + tr(" nao pode ser aberto."));
         }
         std::stringstream data;
         data << in.rdbuf();
         int bad_line = 0;
         if (!read_records(data.str(), files[f], bad_line)) {
             throw merge_error(paths[f] + ":" + std::to_string(bad_line) +
-                              ": aspas abertas ate o fim do arquivo");
+                              tr(": aspas abertas ate o fim do arquivo"));
         }
         if (files[f].empty() || files[f][0].text != header_text) {
             throw merge_error(paths[f] +
-                              ":1: o cabecalho nao e o do CSV de mochila-experimentos (--csv)");
+                              tr(":1: o cabecalho nao e o do CSV de mochila-experimentos (--csv)"));
         }
         for (std::size_t r = 1; r < files[f].size(); r++) {
             const csv_record& record = files[f][r];
@@ -226,18 +228,19 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
             // The mark a batch stopped by --max-seconds ends its CSV with.
             if (!record.text.empty() && record.text[0] == '#') {
                 std::size_t mark = record.text.find_first_not_of("# ");
-                throw merge_error(run.where + ": fatia incompleta (" +
+                throw merge_error(run.where + tr(": fatia incompleta (") +
                                   record.text.substr(mark == std::string::npos ? 0 : mark) +
-                                  "); rode-a de novo");
+                                  tr("); rode-a de novo"));
             }
             if (record.fields.size() != header.size()) {
                 throw merge_error(run.where + ": " + std::to_string(record.fields.size()) +
-                                  " campos, esperados " + std::to_string(header.size()));
+                                  tr(" campos, esperados ") + std::to_string(header.size()));
             }
             row_reader row(header, record, run.where);
             const method_descriptor* method = find_method(methods, row.text("method"));
             if (method == nullptr) {
-                throw merge_error(run.where + ": metodo desconhecido: '" + row.text("method") + "'");
+                throw merge_error(run.where + tr(": metodo desconhecido: '") + row.text("method") +
+                                  "'");
             }
             run.record = &record;
             run.method = method;
@@ -248,8 +251,8 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
             if (status != "ok") {
                 if (status.empty() || status.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
                                           std::string::npos) {
-                    throw merge_error(run.where + ": valor invalido na coluna status: '" + status +
-                                      "'");
+                    throw merge_error(run.where + tr(": valor invalido na coluna status: '") +
+                                      status + "'");
                 }
                 run.result.failure_status = status;
                 run.result.failure_message = row.text("message");
@@ -264,7 +267,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
         }
     }
     if (runs.empty()) {
-        throw merge_error("nenhuma execucao nos arquivos");
+        throw merge_error(tr("nenhuma execucao nos arquivos"));
     }
     std::stable_sort(runs.begin(), runs.end(), [](const merged_run& a, const merged_run& b) {
         return a.result.task < b.result.task;
@@ -272,12 +275,13 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     // Every task of the grid exactly once: the shards partition it.
     for (std::size_t i = 0; i < runs.size(); i++) {
         if (i > 0 && runs[i].result.task == runs[i - 1].result.task) {
-            throw merge_error("a execucao " + std::to_string(runs[i].result.task) +
-                              " aparece duas vezes: " + runs[i - 1].where + " e " + runs[i].where);
+            throw merge_error(tr("a execucao ") + std::to_string(runs[i].result.task) +
+                              tr(" aparece duas vezes: ") + runs[i - 1].where + " e " +
+                              runs[i].where);
         }
         if (runs[i].result.task != static_cast<long long>(i)) {
-            throw merge_error("falta a execucao " + std::to_string(i) +
-                              " da grade (uma fatia ausente?)");
+            throw merge_error(tr("falta a execucao ") + std::to_string(i) +
+                              tr(" da grade (uma fatia ausente?)"));
         }
     }
 
@@ -312,19 +316,20 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
         row_reader row(header, *run.record, run.where);
         for (std::size_t c : shared) {
             if (run.record->fields[c] != first_fields[c]) {
-                throw merge_error(run.where + ": a coluna " + header[c] +
-                                  " difere da primeira execucao (" + runs[0].where +
-                                  "): os arquivos nao sao de um mesmo lote");
+                throw merge_error(run.where + tr(": a coluna ") + header[c] +
+                                  tr(" difere da primeira execucao (") + runs[0].where +
+                                  tr("): os arquivos nao sao de um mesmo lote"));
             }
         }
         if (row.text("start") != "-") {
             const start_info* start = find_start(row.text("start"));
             if (start == nullptr) {
-                throw merge_error(run.where + ": solucao inicial desconhecida: '" +
+                throw merge_error(run.where + tr(": solucao inicial desconhecida: '") +
                                   row.text("start") + "'");
             }
             if (start_known && start->kind != config.start) {
-                throw merge_error(run.where + ": a solucao inicial difere das outras execucoes");
+                throw merge_error(run.where +
+                                  tr(": a solucao inicial difere das outras execucoes"));
             }
             config.start = start->kind;
             start_known = true;
@@ -352,7 +357,8 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
         }
         merged_instance& current = instances.back();
         if (row.text("instance") != current.entry.csv_name) {
-            throw merge_error(run.where + ": a instancia muda no meio das execucoes de um metodo");
+            throw merge_error(run.where +
+                              tr(": a instancia muda no meio das execucoes de um metodo"));
         }
         if (current.methods.empty() || current.methods.back() != run.method) {
             current.methods.push_back(run.method);
@@ -367,7 +373,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     for (const merged_instance& inst : instances) {
         if (inst.methods != config.methods) {
             throw merge_error(inst.entry.label +
-                              ": os metodos diferem dos da primeira instancia");
+                              tr(": os metodos diferem dos da primeira instancia"));
         }
         for (std::size_t m = 0; m < inst.results.size(); m++) {
             const std::vector<run_result>& seeds = inst.results[m];
@@ -377,7 +383,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
             }
             if (!whole) {
                 throw merge_error(inst.entry.label + ", " + inst.methods[m]->name +
-                                  ": as sementes nao sao as das outras execucoes");
+                                  tr(": as sementes nao sao as das outras execucoes"));
             }
         }
     }
@@ -391,7 +397,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
         }
         if (!ok) {
             abandon_output(out);
-            throw merge_error("Erro ao gravar o arquivo " + csv_path + ".");
+            throw merge_error(tr("Erro ao gravar o arquivo ") + csv_path + ".");
         }
         if (!commit_output(out, error)) {
             throw merge_error(error.message, error.status);
@@ -427,29 +433,30 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
 
 int merge_command(const std::vector<std::string>& args, const method_list& methods) {
     CLI::App app("", command_name);
-    app.description(
+    app.description(tr(
         "Junta os CSVs das fatias de um lote (--shard I/N --csv) e mostra a tabela que o lote "
         "inteiro mostraria, com as mesmas linhas e os mesmos valores, menos os tempos. As "
         "execucoes vao na ordem da grade (coluna task), de quantos arquivos e em que ordem "
         "vierem; cada uma deve aparecer uma so vez e nenhuma pode faltar. Os metodos de --external "
         "do lote sao dados do mesmo modo (--external NOME=COMANDO e --external-param), e as "
-        "execucoes que falharam ficam fora da tabela, como no lote.");
-    app.footer("Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma "
-               "fatia incompleta (--max-seconds) ou as fatias nao formam uma grade inteira; 2 "
-               "para opcao invalida ou --csv que e uma das entradas.");
+        "execucoes que falharam ficam fora da tabela, como no lote."));
+    app.footer(
+        tr("Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma "
+           "fatia incompleta (--max-seconds) ou as fatias nao formam uma grade inteira; 2 "
+           "para opcao invalida ou --csv que e uma das entradas."));
     use_help_layout(app);
     app.set_help_flag();
     std::string csv_path;
     std::vector<std::string> paths;
     bool help = false;
     app.add_option("--csv", csv_path,
-                   "grava as execucoes juntas neste arquivo, como o --csv do lote inteiro")
-        ->option_text("ARQUIVO")
-        ->group("Saida");
-    app.add_option("files", paths, "os CSVs das fatias")->group("Arquivos");
-    app.add_flag("-h,--help", help, "mostra este texto")->group("Outras");
+                   tr("grava as execucoes juntas neste arquivo, como o --csv do lote inteiro"))
+        ->option_text(tr("ARQUIVO"))
+        ->group(tr("Saida"));
+    app.add_option("files", paths, tr("os CSVs das fatias"))->group(tr("Arquivos"));
+    app.add_flag("-h,--help", help, tr("mostra este texto"))->group(tr("Outras"));
     auto refuse = [](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\nUse --help para ver as opcoes.\n", command_name,
+        std::fprintf(stderr, tr("%s: %s\nUse --help para ver as opcoes.\n"), command_name,
                      message.c_str());
         return 2;
     };
@@ -457,14 +464,14 @@ int merge_command(const std::vector<std::string>& args, const method_list& metho
     for (const std::string& arg : args) {
         bool known = arg == "--csv" || arg.rfind("--csv=", 0) == 0 || arg == "-h" || arg == "--help";
         if (arg.size() > 1 && arg[0] == '-' && !known) {
-            return refuse("opcao desconhecida: '" + arg + "'");
+            return refuse(tr("opcao desconhecida: '") + arg + "'");
         }
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch&) {
-        return refuse("a opcao --csv precisa de um valor");
+        return refuse(tr("a opcao --csv precisa de um valor"));
     } catch (const CLI::ParseError& e) {
         return refuse(e.what());
     }
@@ -474,7 +481,7 @@ int merge_command(const std::vector<std::string>& args, const method_list& metho
         return 0;
     }
     if (paths.empty()) {
-        std::fprintf(stderr, "%s: nenhum arquivo CSV\nUse --help para ver as opcoes.\n",
+        std::fprintf(stderr, tr("%s: nenhum arquivo CSV\nUse --help para ver as opcoes.\n"),
                      command_name);
         return 2;
     }

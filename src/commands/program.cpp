@@ -7,6 +7,7 @@
 #include "commands/run_one_command.h"
 #include "engine/interrupt_cleanup.h"
 #include "external/external_method.h"
+#include "language/language.h"
 #include "methods/builtin_methods.h"
 #include "mochila/batch.h"
 #include "runtime/io.h"
@@ -27,7 +28,7 @@ int run_experiments(const std::vector<std::string>& given, const program_parts& 
     external_options externals;
     std::string external_error;
     if (!take_external_options(args, externals, external_error)) {
-        report_error("%s\nUse --help para ver as opcoes.\n", external_error.c_str());
+        report_error(tr("%s\nUse --help para ver as opcoes.\n"), external_error.c_str());
         return 2;
     }
     method_list with_externals = given_parts.methods;
@@ -52,7 +53,7 @@ int run_experiments(const std::vector<std::string>& given, const program_parts& 
     experiment_options options;
     std::string error;
     if (!parse_options(args, parts, options, error)) {
-        report_error("%s\nUse --help para ver as opcoes.\n", error.c_str());
+        report_error(tr("%s\nUse --help para ver as opcoes.\n"), error.c_str());
         return 2;
     }
     return run_to_status([&]() {
@@ -94,6 +95,7 @@ int batch_main(int argc, char** argv, const program_parts& parts) {
 namespace mochila {
 
 int batch_main(int argc, char** argv, const std::vector<method_descriptor>& methods) {
+    follow_user_language();
     method_list all = builtin_methods();
     all.insert(all.end(), methods.begin(), methods.end());
     return ::batch_main(argc, argv, all);

@@ -1,5 +1,7 @@
 #include "outputs/batch_output.h"
 
+#include "language/language.h"
+
 output_set make_outputs(const output_list& list) {
     output_set outputs;
     for (output_maker make : list) {
@@ -31,7 +33,8 @@ std::string settle_outputs(const output_set& outputs, const batch_settings& sett
         for (std::size_t j = i + 1; j < files.size(); j++) {
             if (files[i].path == files[j].path) {
                 return files[i].option + " e " + files[j].option +
-                       " precisam de arquivos diferentes ('" + files[i].path + "' repetido)";
+                       tr(" precisam de arquivos diferentes ('") + files[i].path +
+                       tr("' repetido)");
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/parameter_options.h"
+#include "language/language.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
 
@@ -31,7 +32,7 @@ std::string parameter_columns_text(const method_list& methods) {
     if (rows.empty()) {
         return "";
     }
-    return " e uma coluna por parametro dos metodos (" + rows.front()->column +
+    return tr(" e uma coluna por parametro dos metodos (") + rows.front()->column +
            (rows.size() > 1 ? " ... " + rows.back()->column : "") + ")";
 }
 
@@ -109,15 +110,17 @@ void runs_csv::declare(option_set& options, const method_list& methods) {
     methods_ = &methods;
     options.add_file(
         "--csv",
-        "grava uma linha por execucao: method, seed, start, fo, peso, feasible (1 ou 0), "
-        "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
-        "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a execucao "
-        "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
-        "feasible, gap e distance) e message; depois o que merge precisa para "
-        "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
-        "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, exact_seconds" +
-            parameter_columns_text(methods) + " (padrao: nenhum arquivo)",
-        "Saida", given_);
+        tr("grava uma linha por execucao: method, seed, start, fo, peso, feasible (1 ou 0), "
+           "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
+           "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a "
+           "execucao "
+           "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
+           "feasible, gap e distance) e message; depois o que merge precisa para "
+           "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
+           "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, "
+           "exact_seconds") +
+            parameter_columns_text(methods) + tr(" (padrao: nenhum arquivo)"),
+        tr("Saida"), given_);
 }
 
 std::string runs_csv::settle(const batch_settings& settings, const output_set& outputs) {
@@ -162,7 +165,8 @@ bool runs_csv::commit(const batch_end& end, output_error& error) {
         int errnum = file_.write_errno != 0 ? file_.write_errno : EIO;
         abandon_output(file_);
         error.status = 1;
-        error.message = "Erro ao gravar o arquivo " + path_ + " (" + error_reason(errnum) + ").";
+        error.message =
+            tr("Erro ao gravar o arquivo ") + path_ + " (" + error_reason(errnum) + ").";
         return false;
     }
     return commit_output(file_, error);
