@@ -41,6 +41,13 @@ const char* tr(const char* text) {
     return dgettext(text_domain, text);
 }
 
+const char* tr(const char* context, const char* text) {
+    // gettext's key for a text in a context: the context, EOT, the text.
+    const std::string key = std::string(context) + '\004' + text;
+    const char* found = dgettext(text_domain, key.c_str());
+    return found == key.c_str() ? text : found;
+}
+
 void follow_user_language() {
     std::setlocale(LC_ALL, "");
     // Every number printed or read keeps its dot, whatever the language.

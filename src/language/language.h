@@ -8,6 +8,10 @@
 // compiler checking a translated printf format against its arguments.
 __attribute__((format_arg(1))) const char* tr(const char* text);
 
+// tr() for a text that reads differently in another place: the same
+// Portuguese word as a table's column and in a sentence, say.
+__attribute__((format_arg(2))) const char* tr(const char* context, const char* text);
+
 // Makes tr() follow the environment (LC_ALL, LC_MESSAGES, LANG, LANGUAGE),
 // with its catalogue found beside the running program: in the build tree
 // (locale/ next to it) or in its install prefix (../share/locale). Numbers

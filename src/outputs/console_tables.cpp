@@ -233,9 +233,10 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
     // method has another count (a shard, a batch cut short) are they listed
     // under the table.
     text_table table;
-    table.columns = {{tr("metodo"), 14}, {tr("aval"), 6},   {tr("melhor"), 7}, {tr("media"), 8},
-                     {tr("desvio"), 7},  {tr("pior"), 7},   {"gap%", 5},       {tr("otimo"), 5},
-                     {"dist", 5},        {tr("ms/exec"), 7}};
+    table.columns = {
+        {tr("metodo"), 14}, {tr("aval"), 6},   {tr("melhor"), 7}, {tr("media"), 8},
+        {tr("desvio"), 7},  {tr("pior"), 7},   {"gap%", 5},       {tr("coluna", "otimo"), 5},
+        {"dist", 5},        {tr("ms/exec"), 7}};
     std::vector<method_summary> rows;
     for (std::size_t i = 0; i < config.methods.size(); i++) {
         const method_descriptor& method = *config.methods[i];
@@ -341,8 +342,8 @@ void print_overall(const batch_config& config, const std::vector<overall_summary
     int instances = totals.empty() ? 0 : totals[0].instances;
     out_printf(tr("\nResumo de %d instancias, por metodo:\n"), instances);
     text_table table;
-    table.columns = {{tr("metodo"), 14}, {tr("inst"), 4}, {"gap%", 8}, {"gap%lim", 8},
-                     {tr("otimo"), 8},   {tr("exec"), 9}, {"dist", 8}, {tr("ms/exec"), 8}};
+    table.columns = {{tr("metodo"), 14},         {tr("inst"), 4}, {"gap%", 8}, {"gap%lim", 8},
+                     {tr("coluna", "otimo"), 8}, {tr("exec"), 9}, {"dist", 8}, {tr("ms/exec"), 8}};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
         const bool gaps = t.gaps > 0;
