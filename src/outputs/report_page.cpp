@@ -144,8 +144,9 @@ report_table instance_table(const batch_config& config, const recorded_instance&
     report_table table;
     table.caption = tr("Resultados por método");
     // The time beside the evaluations: one evaluation costs each method its own.
-    table.columns = {tr("método"), tr("exec"), tr("aval"), tr("ms/exec"), tr("melhor"), tr("média"),
-                     tr("desvio"), tr("pior"), "gap%",     tr("ótimo"),   "dist"};
+    table.columns = {tr("método"), tr("exec"),   tr("aval"), tr("ms/exec"), tr("melhor"),
+                     tr("média"),  tr("desvio"), tr("pior"), "gap%",        tr("coluna", "ótimo"),
+                     "dist"};
     if (!best.proven) {
         table.columns.push_back("gap%lim");
     }
@@ -298,6 +299,40 @@ report_statistics across_statistics(const std::vector<std::string>& names,
     return block;
 }
 
+// A text the script draws, given to it only in another language: the script
+// holds the Portuguese one as its default, so Portuguese command lines stay as
+// short as they were.
+void give_text(report_picture& p, const char* variable, const char* portuguese) {
+    const char* shown = tr(portuguese);
+    if (shown != portuguese)
+        p.variables.push_back({variable, shown, true});
+}
+
+// The axis labels, legends and titles of each script of plots/.
+void add_script_texts(report_picture& p, const std::string& script) {
+    if (script == "convergence.gp" || script == "ecdf.gp") {
+        give_text(p, "rotulo_x", "avaliações da função objetivo");
+    }
+    if (script == "convergence.gp") {
+        give_text(p, "rotulo_quartis", "quartis");
+    } else if (script == "ecdf.gp") {
+        give_text(p, "rotulo_y", "fração de (execução, alvo) atingidos");
+    } else if (script == "final_gaps.gp") {
+        give_text(p, "rotulo_y", "gap final (%)");
+    } else if (script == "runs.gp") {
+        give_text(p, "formato_titulo", "Função objetivo de cada execução por método (ótimo = %d)");
+        give_text(p, "rotulo_y", "função objetivo");
+        give_text(p, "rotulo_otimo", "ótimo");
+    } else if (script == "cd_diagram.gp") {
+        give_text(p, "formato_titulo",
+                  "Postos médios em %d instâncias (Friedman); ligados: sem diferença pelo "
+                  "Nemenyi, alfa = %g");
+        give_text(p, "formato_titulo_sem_dc",
+                  "Postos médios em %d instância(s); diferença crítica não definida (requer 2 "
+                  "instâncias)");
+    }
+}
+
 report_picture picture(const std::string& title, const std::string& how_to_read,
                        const std::string& plots_dir, const std::string& script,
                        const std::string& data_file, const std::string& data) {
@@ -308,6 +343,7 @@ report_picture picture(const std::string& title, const std::string& how_to_read,
     p.helpers = {plots_dir.empty() ? styles_script : plots_dir + "/" + styles_script};
     p.data_file = data_file;
     p.data = data;
+    add_script_texts(p, script);
     return p;
 }
 
@@ -482,7 +518,7 @@ report_table overall_table(const batch_config& config, const batch_record& recor
            "(gap%; gap%lim contra o limite superior), as execuções que atingiram o ótimo, as "
            "execuções, a distância média ao conjunto ótimo, e por execução a média de avaliações "
            "(aval) e o tempo médio, em milissegundos (ms/exec).");
-    table.columns = {tr("método"), tr("inst"), "gap%",     "gap%lim",    tr("ótimo"),
+    table.columns = {tr("método"), tr("inst"), "gap%",     "gap%lim",    tr("coluna", "ótimo"),
                      tr("exec"),   "dist",     tr("aval"), tr("ms/exec")};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
