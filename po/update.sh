@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-    xgettext --files-from=- --language=C++ --from-code=UTF-8 --keyword= --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=give_text:3 \
+    xgettext --files-from=- --language=C++ --from-code=UTF-8 --keyword= --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=give_text:3 --keyword=tr_noop \
         --add-comments=TRANSLATORS --package-name=mochila-experimentos --no-location \
         --sort-output --output=po/mochila-experimentos.pot
 if [ -f po/en.po ]; then

@@ -74,7 +74,7 @@ std::string option_set::integer_in_range(const std::string& option, const std::s
                                          long long low, long long high, long long& value) {
     if (!parse_integer(text, value) || value < low || value > high) {
         return tr("valor invalido para ") + option + ": '" + text +
-               tr("' (esperado um inteiro de ") + std::to_string(low) + " a " +
+               tr("' (esperado um inteiro de ") + std::to_string(low) + tr(" a ") +
                std::to_string(high) + ")";
     }
     return "";

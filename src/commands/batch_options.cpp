@@ -340,7 +340,7 @@ std::string format_names(const format_list& formats) {
 std::string format_choices(const format_list& formats) {
     std::vector<std::string> choices;
     for (const instance_format& format : formats) {
-        choices.push_back(format.name + " (" + format.description + ")");
+        choices.push_back(format.name + " (" + tr(format.description.c_str()) + ")");
     }
     return spoken_list(choices);
 }
@@ -350,7 +350,8 @@ std::string one_file_formats(const format_list& formats) {
     std::vector<std::string> readable;
     for (const instance_format& format : formats) {
         if (format.read) {
-            readable.push_back((readable.empty() ? "" : tr("de ")) + format.description);
+            readable.push_back(std::string(readable.empty() ? "" : tr("de ")) +
+                               tr(format.description.c_str()));
         }
     }
     return spoken_list(readable);

@@ -276,7 +276,7 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     for (std::size_t i = 0; i < runs.size(); i++) {
         if (i > 0 && runs[i].result.task == runs[i - 1].result.task) {
             throw merge_error(tr("a execucao ") + std::to_string(runs[i].result.task) +
-                              tr(" aparece duas vezes: ") + runs[i - 1].where + " e " +
+                              tr(" aparece duas vezes: ") + runs[i - 1].where + tr(" e ") +
                               runs[i].where);
         }
         if (runs[i].result.task != static_cast<long long>(i)) {

@@ -38,7 +38,8 @@ std::string catalogue_dir() {
 }  // namespace
 
 const char* tr(const char* text) {
-    return dgettext(text_domain, text);
+    // gettext's key "" is the catalogue's header, not an empty text.
+    return text[0] == '\0' ? text : dgettext(text_domain, text);
 }
 
 const char* tr(const char* context, const char* text) {

@@ -12,6 +12,13 @@ __attribute__((format_arg(1))) const char* tr(const char* text);
 // Portuguese word as a table's column and in a sentence, say.
 __attribute__((format_arg(2))) const char* tr(const char* context, const char* text);
 
+// Marks a text for the catalogue where it is defined, in code that both
+// programs share: the batch looks it up with tr() where it shows it, the menu
+// never does (and links nothing of gettext).
+constexpr const char* tr_noop(const char* text) {
+    return text;
+}
+
 // Makes tr() follow the environment (LC_ALL, LC_MESSAGES, LANG, LANGUAGE),
 // with its catalogue found beside the running program: in the build tree
 // (locale/ next to it) or in its install prefix (../share/locale). Numbers

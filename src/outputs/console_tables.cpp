@@ -207,7 +207,7 @@ void print_runs(const batch_config& config) {
                config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
     // grasp and ag make their own solutions.
     if (uses_start) {
-        out_printf(tr(", solucao inicial %s"), start_row(config.start).display_name);
+        out_printf(tr(", solucao inicial %s"), tr(start_row(config.start).display_name));
     }
     out_printf("\n");
     for (const method_descriptor* m : config.methods) {
@@ -291,7 +291,7 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
 
 std::string start_evaluation_text(const batch_config& config) {
     // Merge knows no --restarts from the CSV: the text is the same either way.
-    return std::string(start_row(config.start).evaluation_cost) +
+    return std::string(tr(start_row(config.start).evaluation_cost)) +
            tr("; uma por execução e, com --restarts, uma a cada reinício");
 }
 
@@ -308,9 +308,9 @@ void print_evaluation_costs(const batch_config& config) {
     }
     out_printf(tr("\nUma avaliacao (aval) e, em cada metodo (o custo difere; veja ms/exec):\n"));
     for (const method_descriptor* m : config.methods) {
-        print_labelled(
-            m->name, width,
-            m->evaluation_cost.empty() ? tr("nao informado pelo metodo") : m->evaluation_cost);
+        print_labelled(m->name, width,
+                       m->evaluation_cost.empty() ? tr("nao informado pelo metodo")
+                                                  : tr(m->evaluation_cost.c_str()));
     }
     if (uses_start) {
         print_labelled(start_label, width, start_evaluation_text(config));

@@ -130,7 +130,7 @@ report_statistics evaluation_costs(const batch_config& config) {
         uses_start = uses_start || m->needs_start;
         block.table.rows.push_back({m->name, m->evaluation_cost.empty()
                                                  ? tr("não informado pelo método")
-                                                 : m->evaluation_cost});
+                                                 : tr(m->evaluation_cost.c_str())});
     }
     if (uses_start) {
         block.table.rows.push_back({tr("solução inicial"), start_evaluation_text(config)});
@@ -609,7 +609,7 @@ std::string restarts_text(const run_limits& limits) {
 
 std::string run_summary(const batch_config& config) {
     return std::to_string(config.runs) + tr(" por método, sementes ") +
-           std::to_string(config.first_seed) + " a " +
+           std::to_string(config.first_seed) + tr(" a ") +
            std::to_string(config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
 }
 
