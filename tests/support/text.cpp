@@ -105,7 +105,14 @@ std::vector<std::string> table_without_times(const std::string& out) {
             continue;
         }
         rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
-        lines.push_back(rows ? line.substr(0, line.find_last_of(' ')) : line);
+        if (!rows) {
+            lines.push_back(line);
+            continue;
+        }
+        // The time column is sized to its values, so the padding before it
+        // goes with it.
+        std::string kept = line.substr(0, line.find_last_of(' '));
+        lines.push_back(kept.substr(0, kept.find_last_not_of(' ') + 1));
     }
     return lines;
 }
