@@ -80,7 +80,7 @@ std::string wrap(const std::vector<std::string>& words, const std::string& inden
 
 std::string abbreviation_legend(const std::vector<std::string>& full,
                                 const std::vector<std::string>& shown) {
-    std::vector<std::string> words{"Abreviaturas:"};
+    std::vector<std::string> words{tr("Abreviaturas:")};
     for (std::size_t i = 0; i < full.size(); ++i)
         if (full[i] != shown[i]) words.push_back(shown[i] + " = " + full[i] + ";");
     if (words.size() == 1) return std::string();
