@@ -1,6 +1,7 @@
 #include "cli/help_layout.h"
 
 #include <CLI/CLI.hpp>
+
 #include <memory>
 #include <sstream>
 

@@ -1,6 +1,7 @@
 #include "cli/option_set.h"
 
 #include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "commands/batch_options.h"
 
 #include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>

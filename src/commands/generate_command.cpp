@@ -1,6 +1,7 @@
 #include "commands/generate_command.h"
 
 #include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "commands/merge_command.h"
 
 #include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "commands/run_one_command.h"
 
 #include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
