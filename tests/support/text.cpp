@@ -109,10 +109,11 @@ std::vector<std::string> table_without_times(const std::string& out) {
             lines.push_back(line);
             continue;
         }
-        // The time column is sized to its values, so the padding before it
+        // The padding before the time is as wide as the widest time, so it
         // goes with it.
         std::string kept = line.substr(0, line.find_last_of(' '));
-        lines.push_back(kept.substr(0, kept.find_last_not_of(' ') + 1));
+        kept.erase(kept.find_last_not_of(' ') + 1);
+        lines.push_back(kept);
     }
     return lines;
 }
