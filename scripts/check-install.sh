@@ -3,7 +3,8 @@
 # bin/ answering --version with the project's version, the plot scripts and
 # the example instances under share/mochila/, and the installed batch program
 # running on the installed instance, its page (--report) drawn with the
-# installed scripts, and its English texts found under share/locale.
+# installed scripts, and its English texts found under share/locale; and the Python
+# module in the prefix's site-packages.
 #
 #   bash scripts/check-install.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -49,4 +50,15 @@ case "$help" in
     "Usage: mochila-experimentos [options]"*) ;;
     *) fail "the installed batch program's help is not in English under LANGUAGE=en" ;;
 esac
+# The Python module, where the build made one: under the prefix's
+# site-packages, importable from there, running a method.
+if compgen -G "$build/python/mochila/_mochila*.so" > /dev/null; then
+    site="$(find "$prefix/lib" -path '*-packages/mochila/_mochila*.so' -printf '%h\n' | head -1)"
+    [ -n "$site" ] || fail "the Python module was not installed"
+    [ -f "$site/__init__.py" ] || fail "the Python package's __init__.py was not installed"
+    python="$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+    answer="$(cd "$prefix" && PYTHONPATH="$(dirname "$site")" "${python:-python3}" -c \
+        "import mochila; print(mochila.__version__, mochila.run('descida1', mochila.generate('uncorrelated', n=20)).evaluations > 0)")"
+    [ "$answer" = "$version True" ] || fail "the installed Python module said '$answer'"
+fi
 echo "installed and checked under a scratch prefix"

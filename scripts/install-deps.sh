@@ -14,9 +14,12 @@
 # the batch program in (en_US.UTF-8, pt_BR.UTF-8), when they are missing.
 set -euo pipefail
 
-build_packages=(cmake g++ make gettext libcli11-dev libboost-math-dev)
+# The Python module is built with the programs, for Debian's python3.
+build_packages=(cmake g++ make gettext libcli11-dev libboost-math-dev pybind11-dev python3-dev python3-numpy)
+# pip, setuptools, wheel and venv: pip install --no-build-isolation of the module.
 packages=("${build_packages[@]}" libgtest-dev python3-scipy slurm-wlm parallel r-cran-irace gnuplot-nox
-    chromium locales)
+    chromium python3-pytest python3-matplotlib python3-pip python3-setuptools python3-wheel
+    python3-venv locales)
 locales=(en_US.UTF-8 pt_BR.UTF-8)
 case "${1:-}" in
     "") ;;
