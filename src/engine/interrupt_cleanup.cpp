@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "runtime/child_groups.h"
+
 namespace {
 
 // A slot is free, being written (never read by the handler) or listed.
@@ -57,6 +59,8 @@ void write_all(const char* text) {
 }
 
 extern "C" void on_interrupt(int signal) {
+    // The children first, so that none writes a file after it was removed.
+    kill_child_groups();
     for (temporary_slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == slot_listed) {
             unlink(slot.path);

@@ -3,8 +3,9 @@
 // advance, so that on SIGINT, SIGTERM or SIGHUP the handler itself can remove
 // them, say so on standard error and exit with 128 + the signal's number
 // (130, 143, 129) at once, whichever thread the signal lands on and however
-// long the run in progress would still take. The handler uses only unlink,
-// write and _exit on memory prepared beforehand.
+// long the run in progress would still take; the children it started
+// (runtime/child_groups.h) are killed first. The handler uses only kill,
+// unlink, write and _exit on memory prepared beforehand.
 #pragma once
 
 // Most temporary files open at once; a batch writes a handful.

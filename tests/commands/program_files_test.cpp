@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <thread>
 
 #include "engine/batch.h"
 #include "methods/builtin_methods.h"
@@ -299,6 +301,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramInterrupted, testing::ValuesIn(interrup
                          [](const testing::TestParamInfo<interrupt_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// Interrupted while the page's pictures are drawn: the drawing program (here a
+// stand-in for gnuplot that starts a child of its own and writes a picture
+// late) dies with the batch and writes nothing after it.
+TEST(ProgramInterrupted, EndsTheChildrenItStarted) {
+    scratch_dir dir;
+    prepare(dir);
+    ASSERT_EQ(mkdir_for_test(dir.file("bin")), 0);
+    dir.write("bin/gnuplot",
+              "#!/bin/sh\necho $$ > ../gnuplot.pid\nsleep 1\ntouch late.svg ../late.svg\n");
+    ASSERT_EQ(chmod(dir.file("bin/gnuplot").c_str(), 0755), 0);
+    run_options path;
+    const char* inherited = std::getenv("PATH");
+    path.environment = {{"PATH", dir.file("bin") + ":" + (inherited ? inherited : "/usr/bin:/bin")}};
+    signalled_run run = signal_experiments_when(
+        dir, {"--items", "10", "--capacity", "15", "--runs", "2", "--report", "pagina"},
+        "gnuplot.pid", SIGTERM, 0.1, 60, path);
+    ASSERT_TRUE(run.signalled) << run.result.err;
+    EXPECT_EQ(run.result.status, 143) << run.result.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pid_t drawer = static_cast<pid_t>(std::atoll(dir.read("gnuplot.pid").c_str()));
+    ASSERT_GT(drawer, 0);
+    EXPECT_NE(kill(drawer, 0), 0) << "the drawing program outlived the batch";
+    EXPECT_FALSE(dir.exists("late.svg"));
+    EXPECT_FALSE(dir.exists("pagina/late.svg"));
+}
 
 // Off a terminal the progress shows only when asked, as plain lines; the
 // last one counts every run.

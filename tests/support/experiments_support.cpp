@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "commands/program.h"
 
@@ -47,9 +48,9 @@ bool has_name_starting(const std::string& folder, const std::string& prefix) {
 
 signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::string& prefix, int signal, double settle_seconds,
-                                      double timeout_seconds) {
+                                      double timeout_seconds, run_options options) {
     signalled_run run;
-    run_options quiet;
+    run_options quiet = std::move(options);
     quiet.stdout_path = "/dev/null";
     run.result = run_binary(MOCHILA_EXPERIMENTS_BINARY, args, dir, "", quiet, [&](int pid) {
         auto until = std::chrono::steady_clock::now() +
