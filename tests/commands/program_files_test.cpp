@@ -80,6 +80,12 @@ run_options memory_limited(unsigned long long bytes) {
     return o;
 }
 
+run_options closed(int fd) {
+    run_options o;
+    o.closed = {fd};
+    return o;
+}
+
 run_options watched() {
     run_options o;
     o.watchdog_seconds = 60;
@@ -167,6 +173,17 @@ const files_case files_cases[] = {
      false,
      prepared},
     {"csv_to_the_null_device", nothing, {"--csv", "/dev/null"}, {}, 0, "", true, prepared},
+    // A closed output is not wanted: the CSV gets its rows and nothing else.
+    {"standard_output_closed", nothing, {"--csv", "anterior.csv"}, closed(STDOUT_FILENO), 0, "",
+     false, prepared},
+    {"standard_error_closed_with_progress",
+     nothing,
+     {"--progress", "--csv", "anterior.csv"},
+     closed(STDERR_FILENO),
+     0,
+     "",
+     false,
+     prepared},
     {"generated_instance_over_the_size_limit",
      nothing,
      {"generate", "--items", "100000", "--output", "anterior.csv"},

@@ -157,6 +157,9 @@ std::string temporary_file(const char* what) {
             close(fd);
         }
     }
+    for (int fd : options.closed) {
+        close(fd);
+    }
     ready_fd = ready_end;
     for (const auto& [name, value] : options.environment) {
         setenv(name.c_str(), value.c_str(), 1);

@@ -90,6 +90,8 @@ struct run_options {
     long long file_size_limit = -1;
     // Above 0, the run's address space (ulimit -v) in bytes.
     unsigned long long address_space_limit = 0;
+    // Standard descriptors (0, 1, 2) it starts with closed, as a shell's >&-.
+    std::vector<int> closed;
 };
 
 // An address space limit (RLIMIT_AS) cannot be set under the address
