@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
 #include "instances/single_file.h"
+#include "instances/usable.h"
 #include "outputs/output_file.h"
 #include "runtime/io.h"
 #include "runtime/memory.h"
@@ -32,12 +34,19 @@ const char* generate_formulas_text() {
            "argumentos dao o mesmo arquivo em qualquer maquina.\n"
            "\n"
            "Saida: 0 em sucesso, 1 se o arquivo de saida nao pode ser gravado, 2 para opcao ou "
-           "valor invalido.";
+           "valor invalido, como os que dao uma instancia que os leitores recusam (sua funcao "
+           "objetivo nao cabe na aritmetica de 64 bits).";
 }
 
 int run_generate(const generate_options& options, std::string& error) {
-    instance_data inst =
-        allocating("a instancia gerada", [&]() { return generate_instance(options.params); });
+    instance_data inst;
+    try {
+        inst = allocating("a instancia gerada", [&]() { return generate_instance(options.params); });
+    } catch (const std::invalid_argument& refused) {
+        // Values that make an instance no reader takes are bad values.
+        error = refused.what();
+        return 2;
+    }
     if (options.output_path.empty()) {
         // The console may hold text of its own; the file goes after it.
         out_flush();
@@ -90,9 +99,10 @@ void define_generate(CLI::App& sub, generate_options& options, std::string& refu
             return std::string();
         });
     declared.add_integer("--items", "N",
-                         "numero de itens, de 1 a " + std::to_string(INT_MAX) +
-                             " (padrao: " + std::to_string(defaults.n) + ")",
-                         instance, 1, INT_MAX, params.n);
+                         "numero de itens, de " + std::to_string(min_items) + " a " +
+                             std::to_string(INT_MAX) + " (padrao: " + std::to_string(defaults.n) +
+                             ")",
+                         instance, min_items, INT_MAX, params.n);
     declared.add_integer(
         "--range", "R",
         "faixa dos pesos e beneficios, 1 ou mais, ate onde cabem em int (padrao: " +

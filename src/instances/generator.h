@@ -46,7 +46,7 @@ std::string family_names();
 
 struct generator_params {
     instance_family family = instance_family::uncorrelated;
-    std::int64_t n = 100;       // items, 1..INT_MAX
+    std::int64_t n = 100;       // items, min_items..INT_MAX
     std::int64_t range = 1000;  // R >= 1, small enough that every value fits an int
     std::int64_t index = 1;     // h in 1..of
     std::int64_t of = 100;      // H >= 1
@@ -63,7 +63,9 @@ std::string generator_params_error(const generator_params& params);
 // The instance of these parameters, named
 // "<family>_<n>_<R>_<h>_<H>_<seed>", without a known optimum.
 // Throws std::invalid_argument with generator_params_error's message when the
-// parameters are not valid.
+// parameters are not valid, and with the readers' refusal (instances/usable.h)
+// when the instance drawn is one they would not take: its objective would not
+// fit the arithmetic.
 instance_data generate_instance(const generator_params& params);
 
 // floor(index / (of + 1) * total_weight) in exact integer arithmetic, for

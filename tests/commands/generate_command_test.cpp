@@ -50,6 +50,9 @@ TEST(GenerateCommand, BadValuesAndBatchOptionsAreRefusedWithStatus2) {
         {"generate", "--family", "correlated"},
         {"generate", "--index", "5", "--of", "4"},
         {"generate", "--family", "subset-sum", "--range", "0"},
+        // What the instance readers refuse: one item, and sums past the arithmetic.
+        {"generate", "--items", "1"},
+        {"generate", "--items", "10", "--range", "2000000000"},
         {"--runs", "3", "generate"},
         {"generate", "--runs", "3"},
     };
