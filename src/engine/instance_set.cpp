@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -49,9 +51,40 @@ void load_two_files(const instance_request& request, instance_set_outcome& outco
         outcome.status = 1;
         return;
     }
-    entry.label = request.weights_path + " e " + request.benefits_path;
-    entry.csv_name = request.weights_path + "+" + request.benefits_path;
+    const std::string weights = printable_name(request.weights_path);
+    const std::string benefits = printable_name(request.benefits_path);
+    entry.label = weights + " e " + benefits;
+    entry.csv_name = weights + "+" + benefits;
     outcome.instances.push_back(std::move(entry));
+}
+
+// The k-th instance of a name already taken gets "#k" (the next free one)
+// after both of its names, so that no two instances of a batch share one:
+// the anytime tables, the log and merge tell instances apart by name.
+void make_names_unique(instance_set_outcome& outcome) {
+    std::map<std::string, int> seen;
+    std::set<std::string> taken;
+    for (const batch_instance& entry : outcome.instances) {
+        taken.insert(entry.csv_name);
+    }
+    for (batch_instance& entry : outcome.instances) {
+        int& count = seen[entry.csv_name];
+        if (++count == 1) {
+            continue;
+        }
+        std::string suffix;
+        for (int k = count;; k++) {
+            suffix = "#" + std::to_string(k);
+            if (taken.insert(entry.csv_name + suffix).second) {
+                break;
+            }
+        }
+        outcome.warnings.push_back("a instancia " + entry.label +
+                                   " aparece mais de uma vez no lote; esta se chama " +
+                                   entry.label + suffix);
+        entry.label += suffix;
+        entry.csv_name += suffix;
+    }
 }
 
 bool load_file(const std::string& path, const instance_request& request,
@@ -67,17 +100,20 @@ bool load_file(const std::string& path, const instance_request& request,
         // and its message.
         format = detect_format(*request.formats, bytes);
     }
+    // Messages and names show the path as a terminal may print it.
+    const std::string shown = printable_name(path);
     if (!readable ||
-        !read_instance_bytes(bytes, path, *request.formats, format, read, error)) {
-        outcome.error = error;
+        !read_instance_bytes(bytes, shown, *request.formats, format, read, error)) {
+        outcome.error = readable ? error : shown + error.substr(path.size());
         outcome.status = 1;
         return false;
     }
     bool named = format->named_instances;
     for (instance_data& data : read) {
         batch_instance entry;
-        entry.label = named ? path + ": " + data.name : path;
-        entry.csv_name = named ? path + ":" + data.name : path;
+        const std::string name = printable_name(data.name);
+        entry.label = named ? shown + ": " + name : shown;
+        entry.csv_name = named ? shown + ":" + name : shown;
         usability verdict = check_usable(data.weights, data.benefits, data.capacity);
         if (verdict != usability::usable) {
             outcome.error = entry.label + ": " + usability_message(verdict, data.weights.size());
@@ -153,5 +189,22 @@ instance_set_outcome load_instance_set(const instance_request& request) {
             }
         }
     }
+    make_names_unique(outcome);
     return outcome;
+}
+
+std::string printable_name(const std::string& name) {
+    std::string shown;
+    for (char ch : name) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        } else {
+            shown += ch;
+        }
+    }
+    return shown;
 }
