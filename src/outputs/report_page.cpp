@@ -399,9 +399,12 @@ report_instance instance_section(const batch_config& config, const batch_record&
     std::vector<run_trajectory> runs(all.begin() + static_cast<std::ptrdiff_t>(first),
                                      all.begin() + static_cast<std::ptrdiff_t>(last));
     if (!runs.empty()) {
-        section.statistics.push_back(anytime_statistics(runs, record.anytime->optima, config));
-        add_anytime_pictures(runs, record.anytime->optima, stem, entry.label, plots_dir,
-                             section.pictures);
+        // Its own optimum alone: a lookup among every instance's would make
+        // the page quadratic in the instances.
+        const std::vector<instance_optimum> optimum = {
+            {entry.csv_name, static_cast<long long>(best.value)}};
+        section.statistics.push_back(anytime_statistics(runs, optimum, config));
+        add_anytime_pictures(runs, optimum, stem, entry.label, plots_dir, section.pictures);
     }
     if (single) {
         report_picture runs = picture(
