@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks the include graph between the folders of src/ against the arrows
-that docs/architecture.md declares.
+that docs/architecture.md declares. The public headers, include/mochila/,
+are one more folder, "mochila", which may include nothing but itself (and the
+standard library), so that they compile alone where they are installed.
 
 The document holds, after a line "<!-- arrows -->", an indented block with
 one line per folder, "folder -> other other ...", naming every folder its
@@ -44,21 +46,34 @@ def declared_arrows(doc):
     return arrows
 
 
-def actual_arrows(src):
-    """{folder: {included folder: first file that includes it}}."""
+QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+PUBLIC = "mochila"
+
+
+def actual_arrows(root, faults):
+    """{folder: {included folder: first file that includes it}}, the public
+    headers as the folder "mochila"; a public header that includes anything
+    but another public one is a fault."""
+    src = os.path.join(root, "src")
+    folders = [(f, os.path.join(src, f), f"src/{f}") for f in sorted(os.listdir(src))]
+    folders.append((PUBLIC, os.path.join(root, "include", PUBLIC), f"include/{PUBLIC}"))
     graph = {}
-    for folder in sorted(os.listdir(src)):
-        path = os.path.join(src, folder)
+    for folder, path, shown in folders:
         if not os.path.isdir(path):
             continue
         uses = graph.setdefault(folder, {})
         for name in sorted(os.listdir(path)):
-            if not name.endswith((".h", ".cpp")):
+            if not name.endswith((".h", ".cpp", ".h.in")):
                 continue
             text = open(os.path.join(path, name), encoding="utf-8").read()
             for target in INCLUDE.findall(text):
                 if target != folder:
-                    uses.setdefault(target, f"src/{folder}/{name}")
+                    uses.setdefault(target, f"{shown}/{name}")
+            if folder == PUBLIC:
+                for included in QUOTED.findall(text):
+                    if not included.startswith(PUBLIC + "/"):
+                        faults.append(f"{shown}/{name} includes \"{included}\": a public header "
+                                      "includes only public headers")
     return graph
 
 
@@ -90,12 +105,12 @@ def main():
         os.path.abspath(__file__)))
     doc = os.path.join(root, "docs", "architecture.md")
     declared = declared_arrows(doc)
-    actual = actual_arrows(os.path.join(root, "src"))
     faults = []
+    actual = actual_arrows(root, faults)
     for folder in sorted(set(actual) - set(declared)):
-        faults.append(f"src/{folder}/ has no line in the arrows of docs/architecture.md")
+        faults.append(f"{folder}/ has no line in the arrows of docs/architecture.md")
     for folder in sorted(set(declared) - set(actual)):
-        faults.append(f"docs/architecture.md names {folder}, which src/ does not have")
+        faults.append(f"docs/architecture.md names {folder}, which src/ (or include/) does not have")
     for folder, uses in sorted(actual.items()):
         allowed = declared.get(folder, set())
         for target, where in sorted(uses.items()):
@@ -103,8 +118,7 @@ def main():
                 faults.append(f"{where} includes from {target}/: {folder} -> {target} is not "
                               "a declared arrow")
         for target in sorted(allowed - set(uses)):
-            faults.append(f"{folder} -> {target} is declared but no file of src/{folder}/ "
-                          "uses it")
+            faults.append(f"{folder} -> {target} is declared but no file of {folder}/ uses it")
     loop = cycle(declared)
     if loop:
         faults.append("the declared arrows make a cycle: " + " -> ".join(loop))

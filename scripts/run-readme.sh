@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Runs the README's commands as written, so that they cannot drift from what
-# the project does: every indented block that follows a line "<!-- run -->"
+# Runs the commands of the README (and of other pages given after it) as
+# written, so that they cannot drift from what the project does: every indented block that follows a line "<!-- run -->"
 # (or "<!-- run: input REPLY... -->", whose replies, one a line, are its
 # standard input; otherwise standard input is empty), in README order, all in
-# one shell that starts at the root of a scratch copy of the tree. A block that
+# one shell that starts at the root of a scratch copy of the tree, page after
+# page in the order given (a later page may use what an earlier one built). A
+# block that
 # fails, or leaves the shell outside the root, stops the run with status 1. A
 # block after "<!-- output -->" is what the run block before it prints
 # (trailing spaces aside).
 #
-#   bash scripts/run-readme.sh [README]      (default: README.md)
+#   bash scripts/run-readme.sh [PAGE...]     (default: README.md)
 #
 # The copy leaves out build/ and .git, so the README's build commands build
 # from nothing; HOME is a scratch directory too, for the install command.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-readme="$(realpath "${1:-$root/README.md}")"
+pages=()
+for page in "${@:-$root/README.md}"; do
+    pages+=("$(realpath "$page")")
+done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/mochila-readme-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -36,6 +41,7 @@ awk -v work="$work" '
         }
         kind = ""
     }
+    FNR == 1 { close_block(); page = FILENAME; sub(".*/", "", page) }
     kind != "" && /^    / { print substr($0, 5); next }
     kind != "" && /^$/ { next }
     kind != "" { close_block() }
@@ -48,7 +54,7 @@ awk -v work="$work" '
             printf "printf %%s\\\\n %s > %s/in.%d\n", replies, work, n
             input = work "/in." n
         }
-        printf "echo \"== README block %d\"\ncurrent=%s/out.%d\n{\n", n, work, n
+        printf "echo \"== %s block %d\"\ncurrent=%s/out.%d\n{\n", page, n, work, n
         next
     }
     /^<!-- output -->$/ {
@@ -57,12 +63,14 @@ awk -v work="$work" '
         next
     }
     END { close_block() }
-' "$readme" > "$work/readme.sh"
+' "${pages[@]}" > "$work/readme.sh"
 
-if ! grep -q '^echo "== README block' "$work/readme.sh"; then
-    echo "scripts/run-readme.sh: no <!-- run --> block in $readme" >&2
-    exit 1
-fi
+for page in "${pages[@]}"; do
+    if ! grep -q "^echo \"== $(basename "$page") block" "$work/readme.sh"; then
+        echo "scripts/run-readme.sh: no <!-- run --> block in $page" >&2
+        exit 1
+    fi
+done
 
 {
     echo 'set -euo pipefail'
@@ -93,4 +101,4 @@ if ! bash "$work/all.sh"; then
     echo "scripts/run-readme.sh: a README command failed (above)" >&2
     exit 1
 fi
-echo "scripts/run-readme.sh: every README block ran as written"
+echo "scripts/run-readme.sh: every block of ${pages[*]##*/} ran as written"

@@ -288,6 +288,7 @@ int run_loaded(const experiment_options& options, const method_list& methods,
     config.progress = &progress;
 
     anytime_record trajectories;
+    long long failed_total = 0;
     bool incomplete = false;
     std::size_t begun = 0;
     for (std::size_t i = 0; i < instances.size() && status == 0 && !incomplete; i++) {
@@ -303,7 +304,9 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         }
         reference_optimum optimum =
             compute_reference_optimum(entry.inst, exact_seconds_left(options, deadline));
+        // What the outputs show: the runs that count; the CSV has every one.
         std::vector<std::vector<run_result>> results;
+        std::vector<std::vector<run_result>> every_run;
         instance_view view{entry, optimum, config, results, trajectories};
         for (batch_output* output : outputs.list()) {
             output->begin_instance(view);
@@ -317,12 +320,19 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         } else {
             resume_progress(progress);
         }
-        status = run_instance(entry, optimum, config, results);
+        status = run_instance(entry, optimum, config, every_run);
         suspend_progress(progress);
         if (status != 0) {
             break;
         }
-        long long finished = finished_runs(results);
+        long long finished = finished_runs(every_run);
+        long long failed = count_failed_runs(every_run, results);
+        if (failed > 0) {
+            view.every_run = &every_run;
+            failed_total += failed;
+        } else {
+            results.swap(every_run);
+        }
         incomplete = finished < shard_task_count(config);
         if (finished == 0) {
             break;
@@ -346,6 +356,11 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         end.incomplete_mark = incomplete_mark(options, progress.done.load(), total);
     }
     status = complete_outputs(outputs, end);
+    if (failed_total > 0) {
+        report_error("aviso: %lld %s, fora das tabelas e das estatisticas (colunas status e "
+                     "message do CSV)\n",
+                     failed_total, failed_total == 1 ? "execucao falhou" : "execucoes falharam");
+    }
     return status != 0 ? status : incomplete ? incomplete_status : 0;
 }
 

@@ -10,7 +10,7 @@
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
 #include "cli/parameter_options.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ const char* const footer =
     "\n"
     "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
     "para aritmetica de 64 bits, aviso com --strict), se o CSV nao pode ser gravado, se uma "
-    "execucao falha ou se falta memoria (o lote que nao cabe e recusado antes das execucoes); "
+    "execucao de um metodo do programa falha ou se falta memoria (o lote que nao cabe e "
+    "recusado antes das execucoes; a execucao de um comando de --external que falha fica no CSV "
+    "e fora das tabelas, sem mudar a saida); "
     "2 para opcao ou valor invalido ou um CSV que e um dos arquivos de entrada; 3 quando "
     "--max-seconds se esgota; 130 e 143 se interrompido por SIGINT ou SIGTERM. O CSV e gravado "
     "num arquivo temporario na mesma pasta e so substitui o anterior no fim: um lote que falha "
@@ -222,6 +224,16 @@ void declare_run_options(option_set& declared, const method_list& methods,
                          group, options.max_seconds);
 }
 
+// Taken out of the command line before the rest is parsed (program.cpp), so
+// that every command knows the methods they add; declared for the help.
+void declare_external_options(option_set& declared) {
+    const std::string group = "Metodos externos";
+    auto taken = [](const std::string&) { return std::string(); };
+    for (const auto& [name, value_name, help] : external_option_help()) {
+        declared.add_valued(name, value_name, help, group, taken);
+    }
+}
+
 void declare_exact_options(option_set& declared, experiment_options& options) {
     const experiment_options defaults;
     const std::string group = "Otimo exato";
@@ -252,6 +264,7 @@ void define_options(CLI::App& app, const program_parts& parts, experiment_option
     option_set declared(app, refusal);
     declare_instance_options(declared, parts.formats, options);
     declare_run_options(declared, parts.methods, options);
+    declare_external_options(declared);
     add_parameter_options(app, parts.methods, options.values, refusal);
     declare_exact_options(declared, options);
     options.outputs = make_outputs(parts.outputs);
@@ -304,6 +317,27 @@ std::string one_file_formats(const format_list& formats) {
         }
     }
     return spoken_list(readable);
+}
+
+std::vector<option_help> external_option_help() {
+    return {
+        {"--external", "NOME=COMANDO",
+         "executa COMANDO (pelo /bin/sh, seguido de argumentos) como o metodo NOME de --methods e "
+         "do CSV: recebe --instance ARQUIVO (no formato de arquivo unico), --seed S, os "
+         "orcamentos (--budget-evaluations E, --budget-seconds T) e seus parametros; escreve uma "
+         "linha \"avaliacoes fo\" por melhora e por fim \"avaliacoes solucao\" (n digitos 0 "
+         "ou 1). O lote recalcula a fo da solucao; a execucao que sai do protocolo, do orcamento "
+         "ou do tempo, ou termina com status diferente de 0, falha: fica no CSV (colunas status "
+         "e message) e fora das tabelas e estatisticas. Repetivel; vale tambem em run-one e merge "
+         "(docs/own-method.md)"},
+        {"--external-param", "NOME:CHAVE=VALOR",
+         "da ao comando NOME o parametro --CHAVE VALOR, com a coluna NOME_CHAVE no CSV e a opcao "
+         "--NOME-CHAVE V para muda-lo (um sintonizador a usa); repetivel"},
+        {"--external-time", "T",
+         "limite em segundos de cada execucao de um comando externo, ate 1000000 (padrao: 60); "
+         "com --budget-seconds, o que resta dele mais 1 s, se for menos; a execucao que passa "
+         "dele e morta (com o que ela iniciou) e falha"},
+    };
 }
 
 std::string generate_usage_text() {

@@ -34,6 +34,15 @@ std::string format_names(const format_list& formats);
 std::string format_choices(const format_list& formats);
 std::string one_file_formats(const format_list& formats);
 
+// --external, --external-param and --external-time: name, value, help, for
+// the help of the batch and of run-one.
+struct option_help {
+    std::string name;
+    std::string value_name;
+    std::string help;
+};
+std::vector<option_help> external_option_help();
+
 // The text of --help, laid out for 80 columns, with the defaults above.
 std::string usage_text(const program_parts& parts);
 // The text of generate --help.

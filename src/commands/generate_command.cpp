@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
@@ -39,12 +38,15 @@ const char* generate_formulas_text() {
 }
 
 int run_generate(const generate_options& options, std::string& error) {
-    instance_data inst;
-    try {
-        inst = allocating("a instancia gerada", [&]() { return generate_instance(options.params); });
-    } catch (const std::invalid_argument& refused) {
-        // Values that make an instance no reader takes are bad values.
-        error = refused.what();
+    instance_data inst =
+        allocating("a instancia gerada", [&]() { return generate_instance(options.params); });
+    // The readers' own check, so that every file written is one they take;
+    // values that make an instance no reader takes are bad values.
+    usability verdict = check_usable(inst.weights, inst.benefits, inst.capacity);
+    if (verdict != usability::usable) {
+        error = "a instancia gerada (n = " + std::to_string(options.params.n) +
+                ", R = " + std::to_string(options.params.range) +
+                ") seria recusada: " + usability_message(verdict, inst.weights.size());
         return 2;
     }
     if (options.output_path.empty()) {

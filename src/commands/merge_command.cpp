@@ -243,10 +243,22 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
             run.method = method;
             run.result.task = row.integer("task");
             run.result.seed = static_cast<std::uint32_t>(row.integer("seed"));
-            run.result.fo = row.integer("fo");
-            run.result.peso = row.integer("peso");
+            // A failed run has its status and message, and no result.
+            const std::string& status = row.text("status");
+            if (status != "ok") {
+                if (status.empty() || status.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
+                                          std::string::npos) {
+                    throw merge_error(run.where + ": valor invalido na coluna status: '" + status +
+                                      "'");
+                }
+                run.result.failure_status = status;
+                run.result.failure_message = row.text("message");
+            } else {
+                run.result.fo = row.integer("fo");
+                run.result.peso = row.integer("peso");
+                run.result.distance = row.text("distance").empty() ? -1 : row.integer("distance");
+            }
             run.result.seconds = row.real("seconds");
-            run.result.distance = row.text("distance").empty() ? -1 : row.integer("distance");
             run.result.evaluations = row.integer("evaluations");
             runs.push_back(std::move(run));
         }
@@ -390,10 +402,17 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
         if (i > 0) {
             out_printf("\n");
         }
+        // The table counts the runs that did not fail, as the batch's does.
+        std::vector<std::vector<run_result>> counted;
+        bool failed = count_failed_runs(instances[i].results, counted) > 0;
+        const std::vector<std::vector<run_result>>& shown = failed ? counted : instances[i].results;
         print_instance(instances[i].entry, instances[i].optimum);
         print_runs(config);
-        print_table(config, instances[i].optimum, instances[i].results);
-        add_to_overall(instances[i].results, instances[i].optimum, totals);
+        print_table(config, instances[i].optimum, shown);
+        if (failed) {
+            print_failed_runs(config, instances[i].results);
+        }
+        add_to_overall(shown, instances[i].optimum, totals);
     }
     if (instances.size() > 1) {
         print_overall(config, totals);
@@ -409,7 +428,9 @@ int merge_command(const std::vector<std::string>& args, const method_list& metho
         "Junta os CSVs das fatias de um lote (--shard I/N --csv) e mostra a tabela que o lote "
         "inteiro mostraria, com as mesmas linhas e os mesmos valores, menos os tempos. As "
         "execucoes vao na ordem da grade (coluna task), de quantos arquivos e em que ordem "
-        "vierem; cada uma deve aparecer uma so vez e nenhuma pode faltar.");
+        "vierem; cada uma deve aparecer uma so vez e nenhuma pode faltar. Os metodos de --external "
+        "do lote sao dados do mesmo modo (--external NOME=COMANDO e --external-param), e as "
+        "execucoes que falharam ficam fora da tabela, como no lote.");
     app.footer("Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma "
                "fatia incompleta (--max-seconds) ou as fatias nao formam uma grade inteira; 2 "
                "para opcao invalida ou --csv que e uma das entradas.");

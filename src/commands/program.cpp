@@ -6,6 +6,9 @@
 #include "commands/merge_command.h"
 #include "commands/run_one_command.h"
 #include "engine/interrupt_cleanup.h"
+#include "external/external_method.h"
+#include "methods/builtin_methods.h"
+#include "mochila/batch.h"
 #include "runtime/io.h"
 #include "runtime/memory.h"
 #include "runtime/run_context.h"
@@ -16,9 +19,23 @@ const char* const program_name = "mochila-experimentos";
 
 }  // namespace
 
-int run_experiments(const std::vector<std::string>& args, const program_parts& parts) {
-    const method_list& methods = parts.methods;
+int run_experiments(const std::vector<std::string>& given, const program_parts& given_parts) {
     set_program_name(program_name);
+    // Commands run as methods join the list before anything reads it, so that
+    // every command (the batch, run-one, merge) and the help know them.
+    std::vector<std::string> args = given;
+    external_options externals;
+    std::string external_error;
+    if (!take_external_options(args, externals, external_error)) {
+        report_error("%s\nUse --help para ver as opcoes.\n", external_error.c_str());
+        return 2;
+    }
+    method_list with_externals = given_parts.methods;
+    for (const external_command& command : externals.commands) {
+        with_externals.push_back(external_method(command, externals.seconds));
+    }
+    const program_parts parts(with_externals, given_parts.formats, given_parts.outputs);
+    const method_list& methods = parts.methods;
     const std::string unusable = method_list_error(methods);
     if (!unusable.empty()) {
         report_error("%s\n", unusable.c_str());
@@ -74,3 +91,13 @@ int batch_main(int argc, char** argv, const program_parts& parts) {
         return run_experiments(args, parts);
     });
 }
+
+namespace mochila {
+
+int batch_main(int argc, char** argv, const std::vector<method_descriptor>& methods) {
+    method_list all = builtin_methods();
+    all.insert(all.end(), methods.begin(), methods.end());
+    return ::batch_main(argc, argv, all);
+}
+
+}  // namespace mochila

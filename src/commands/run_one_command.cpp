@@ -95,6 +95,11 @@ void define(CLI::App& app, const program_parts& parts, run_one_options& options,
             options.exact_seconds = seconds;
             return std::string();
         }));
+    for (const option_help& external : external_option_help()) {
+        app.add_option(external.name, external.help)
+            ->option_text(external.value_name)
+            ->group("Metodos externos");
+    }
     options.values = default_parameter_values(methods);
     add_parameter_options(app, methods, options.values, error);
     app.add_flag("-h,--help", options.help, "mostra este texto")->group("Outras");
@@ -176,6 +181,10 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         // The run's own message went to its silent console.
         return fail("a execucao de " + options.method + " com a semente " + options.seed +
                     " falhou");
+    }
+    if (!r.failure_status.empty()) {
+        return fail("a execucao de " + options.method + " com a semente " + options.seed +
+                    " falhou (" + r.failure_status + "): " + r.failure_message);
     }
     double gap = 0.0;
     if (optimum.penalised.proven &&

@@ -4,7 +4,7 @@
 
 #include "runtime/io.h"
 #include "runtime/run_context.h"
-#include "version.h"
+#include "mochila/version.h"
 
 const char* console_usage_text() {
     return "Uso: mochila [ARQUIVO]\n"

@@ -23,6 +23,33 @@ long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b,
     return flips;
 }
 
+namespace {
+
+// The final solution's objective and weight as the batch computes them: a
+// method (one of a user's, or a command's) that left others has failed.
+void check_final_solution(const instance& inst, const run_result& result, failed_run& failed) {
+    const std::vector<int>& s = result.solution;
+    bool binary = s.size() == static_cast<std::size_t>(inst.n);
+    for (std::size_t i = 0; binary && i < s.size(); i++) {
+        binary = s[i] == 0 || s[i] == 1;
+    }
+    if (!binary) {
+        failed = {"wrong-claim", "a solucao final nao e um vetor 0/1 de " + std::to_string(inst.n) +
+                                     " itens"};
+        return;
+    }
+    long long peso = total_weight(s, inst.n, inst.weights);
+    long long fo = benefit_sum(s, inst.n, inst.benefits) - inst.penalty * excess(peso, inst.capacity);
+    if (fo != result.fo || peso != result.peso) {
+        failed = {"wrong-claim", "a solucao final vale " + std::to_string(fo) + " e pesa " +
+                                     std::to_string(peso) + ", nao " + std::to_string(result.fo) +
+                                     " e " + std::to_string(result.peso) +
+                                     " como o metodo deixou"};
+    }
+}
+
+}  // namespace
+
 run_result silent_run(const instance& inst, const method_descriptor& method, start_kind start,
                       std::uint32_t seed, const parameter_values& values,
                       const run_limits& limits) {
@@ -33,6 +60,7 @@ run_result silent_run(const instance& inst, const method_descriptor& method, sta
                                                  budget || limits.trajectory));
     run_state state;
     run_result result;
+    failed_run failed;
     result.status = run_to_status([&]() {
         try {
             for (;;) {
@@ -57,12 +85,16 @@ run_result silent_run(const instance& inst, const method_descriptor& method, sta
                 }
             }
         } catch (const evaluation_budget_spent&) {
+        } catch (failed_run& f) {
+            failed = std::move(f);
         }
     });
     auto end = std::chrono::steady_clock::now();
     result.seconds = std::chrono::duration<double>(end - begin).count();
     result.evaluations = evaluations_so_far();
-    if (budget && !noted_improvements().empty()) {
+    if (!failed.status.empty()) {
+        // Nothing of a failed run is a result but its count and its time.
+    } else if (budget && !noted_improvements().empty()) {
         // The best the run held, whether the budget cut it or it restarted.
         result.solution = noted_best_solution();
         result.fo = noted_best_fo();
@@ -72,9 +104,14 @@ run_result silent_run(const instance& inst, const method_descriptor& method, sta
         result.peso = state.peso;
         result.solution = std::move(state.s);
     }
-    if (limits.trajectory) {
+    if (limits.trajectory && failed.status.empty()) {
         result.improvements = noted_improvements();
     }
+    if (failed.status.empty() && result.status == 0) {
+        check_final_solution(inst, result, failed);
+    }
+    result.failure_status = std::move(failed.status);
+    result.failure_message = std::move(failed.message);
     return result;
 }
 
@@ -166,7 +203,9 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                     throw run_exit{r.status};
                 }
                 if (config.reference != nullptr) {
-                    r.distance = hamming_distance(r.solution, *config.reference, inst.n);
+                    if (r.failure_status.empty()) {
+                        r.distance = hamming_distance(r.solution, *config.reference, inst.n);
+                    }
                     r.solution = std::vector<int>();
                 }
                 r.seed = seed;
@@ -224,4 +263,26 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
         }
     }
     return results;
+}
+
+long long count_failed_runs(const std::vector<std::vector<run_result>>& every_run,
+                           std::vector<std::vector<run_result>>& counted) {
+    long long failed = 0;
+    for (const std::vector<run_result>& row : every_run) {
+        for (const run_result& r : row) {
+            failed += r.failure_status.empty() ? 0 : 1;
+        }
+    }
+    counted.clear();
+    if (failed > 0) {
+        for (const std::vector<run_result>& row : every_run) {
+            counted.emplace_back();
+            for (const run_result& r : row) {
+                if (r.failure_status.empty()) {
+                    counted.back().push_back(r);
+                }
+            }
+        }
+    }
+    return failed;
 }

@@ -8,47 +8,11 @@
 #include <vector>
 
 #include "engine/progress.h"
+#include "mochila/run.h"
 #include "methods/starts.h"
 #include "model/instance.h"
 #include "model/method_descriptor.h"
 #include "runtime/evaluations.h"
-
-// What ends a run besides the method's own rule, and what is kept of it.
-struct run_limits {
-    long long evaluations = -1;  // a budget of evaluations; none when negative
-    double seconds = -1.0;       // a budget of seconds; none when negative
-    // Under a budget, a method that ends before it starts again from a fresh
-    // start of the same kind, the generator running on, until it is spent.
-    bool restarts = false;
-    bool trajectory = false;  // keep each improvement of the best so far
-};
-
-struct run_result {
-    std::uint32_t seed = 0;
-    long long task = 0;  // its index in the whole grid; see batch_config
-    long long fo = 0;
-    long long peso = 0;
-    double seconds = 0.0;
-    long long evaluations = 0;  // see runtime/evaluations.h
-    std::vector<noted_improvement> improvements;  // with run_limits::trajectory
-    std::vector<int> solution;  // the final 0/1 vector, n entries; see run_batch
-    long long distance = -1;    // flips from the batch's reference set; -1 without one
-    // 0, or the status of a run that failed (its message went to its silent
-    // console; an allocation's is noted in runtime/memory.h).
-    int status = 0;
-};
-
-// Number of items where the two 0/1 vectors differ (both of size n).
-long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b, int n);
-
-// One silent run, as a menu session would make it after seeding the generator
-// with seed: the start (when the method needs one), then the method with
-// these parameter values (those not given are the menu's). Each run gets a
-// fresh run state. A guarded method whose start has fo 0 is not run, as in
-// the menu. Under a budget, the result is the best solution the run held.
-run_result silent_run(const instance& inst, const method_descriptor& method, start_kind start,
-                      std::uint32_t seed, const parameter_values& values,
-                      const run_limits& limits = {});
 
 struct batch_config {
     // Every method the program knows (the CSV has a column for each of their
@@ -88,3 +52,9 @@ long long shard_task_count(const batch_config& config);
 std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch_config& config,
                                                const method_descriptor*& failed_method,
                                                std::uint32_t& failed_seed);
+
+// How many runs of every_run failed (run_result::failure_status) and, when
+// some did, the others into counted, as every output but the CSV shows them;
+// counted is left empty when none failed.
+long long count_failed_runs(const std::vector<std::vector<run_result>>& every_run,
+                            std::vector<std::vector<run_result>>& counted);

@@ -4,8 +4,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "instances/usable.h"
-
 namespace {
 
 struct family_entry {
@@ -137,9 +135,8 @@ std::int64_t max_range(instance_family family) {
 }
 
 std::string generator_params_error(const generator_params& params) {
-    if (params.n < min_items || params.n > INT_MAX) {
-        return "o numero de itens n deve estar entre " + std::to_string(min_items) + " e " +
-               std::to_string(INT_MAX) +
+    if (params.n < 1 || params.n > INT_MAX) {
+        return "o numero de itens n deve estar entre 1 e " + std::to_string(INT_MAX) +
                " (recebido " + std::to_string(params.n) + ")";
     }
     std::int64_t most = max_range(params.family);
@@ -183,13 +180,6 @@ instance_data generate_instance(const generator_params& params) {
         total_weight += w;
     }
     inst.capacity = series_capacity(total_weight, params.index, params.of);
-    // The readers' own check, so that every file written is one they take.
-    usability verdict = check_usable(inst.weights, inst.benefits, inst.capacity);
-    if (verdict != usability::usable) {
-        throw std::invalid_argument("a instancia gerada (n = " + std::to_string(params.n) +
-                                    ", R = " + std::to_string(params.range) +
-                                    ") seria recusada: " + usability_message(verdict, n));
-    }
     return inst;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "instances/text_lines.h"
+#include "instances/usable.h"
+#include "mochila/read_instances.h"
 
 namespace {
 
@@ -121,4 +123,24 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& e
         return false;
     }
     return true;
+}
+
+bool read_instances(const std::string& path, std::vector<instance_data>& out, std::string& error) {
+    if (!read_instance_file(path, builtin_formats(), nullptr, out, error)) {
+        return false;
+    }
+    for (const instance_data& data : out) {
+        usability verdict = check_usable(data.weights, data.benefits, data.capacity);
+        if (verdict != usability::usable) {
+            error = path + (out.size() > 1 ? ": " + data.name : "") + ": " +
+                    usability_message(verdict, data.weights.size());
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+instance instance_from(const instance_data& data) {
+    return make_instance(data.weights, data.benefits, data.capacity);
 }

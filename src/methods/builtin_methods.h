@@ -1,6 +1,5 @@
-// The methods built into both programs, in menu order.
+// Part of the library's public interface, defined once in include/mochila/methods.h;
+// the code of this folder includes it by this name.
 #pragma once
 
-#include "model/method_descriptor.h"
-
-const method_list& builtin_methods();
+#include "mochila/methods.h"

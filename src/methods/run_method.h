@@ -1,13 +1,5 @@
-// Calling a method through its descriptor.
+// Part of the library's public interface, defined once in include/mochila/methods.h;
+// the code of this folder includes it by this name.
 #pragma once
 
-#include <cstdint>
-
-#include "model/method_descriptor.h"
-#include "runtime/random.h"
-
-// Runs the method on the run state with these parameter values (a value not
-// given is the method's default: the menu's), reporting through report.
-void run_method(const method_descriptor& method, const instance& inst, run_state& state,
-                const parameter_values& values, run_reporter& report,
-                std::uint32_t seed = default_seed);
+#include "mochila/methods.h"

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "model/instance.h"
-
-enum class start_kind { greedy, partially_greedy, random };
+#include "mochila/run.h"  // start_kind
 constexpr int start_count = 3;
 
 struct start_info {

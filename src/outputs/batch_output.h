@@ -45,8 +45,8 @@ struct batch_plan {
 };
 
 // One instance: its optimum before its runs; then its results ([method][run],
-// as run_batch gives them) and every trajectory so far when an output needs
-// them (this instance's from first_run on).
+// as run_batch gives them, the failed runs left out) and every trajectory so
+// far when an output needs them (this instance's from first_run on).
 struct instance_view {
     const batch_instance& entry;
     const reference_optimum& optimum;
@@ -55,6 +55,9 @@ struct instance_view {
     const anytime_record& trajectories;
     std::size_t first_run = 0;
     bool complete = false;  // every run of the shard done, none cut by the deadline
+    // Every run, the failed ones (run_result::failure_status) too, as the CSV
+    // writes them; nullptr when none failed and results holds them all.
+    const std::vector<std::vector<run_result>>* every_run = nullptr;
 };
 
 // The end of the batch.

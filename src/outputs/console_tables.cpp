@@ -192,6 +192,11 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
         if (stops_on_clock(method, config.values)) {
             name += "*";
         }
+        if (row.runs == 0) {
+            // Every run of it failed (print_failed_runs says why) or none ran.
+            table.rows.push_back({name, "-", "-", "-", "-", "-", "-", "-", "-", "-"});
+            continue;
+        }
         table.rows.push_back({name, compact_count(row.mean_evaluations), std::to_string(row.best),
                               fixed_decimals(row.mean, 1), fixed_decimals(row.stddev, 1),
                               std::to_string(row.worst),
@@ -286,8 +291,45 @@ void console_tables::begin_instance(const instance_view& view) {
     }
 }
 
+std::string failed_run_counts(const batch_config& config,
+                              const std::vector<std::vector<run_result>>& every_run) {
+    std::string counts;
+    for (std::size_t i = 0; i < config.methods.size() && i < every_run.size(); i++) {
+        long long failed = 0;
+        for (const run_result& r : every_run[i]) {
+            failed += r.failure_status.empty() ? 0 : 1;
+        }
+        if (failed > 0) {
+            counts += (counts.empty() ? "" : "; ") + config.methods[i]->name + " " +
+                      std::to_string(failed) + " de " + std::to_string(every_run[i].size());
+        }
+    }
+    return counts;
+}
+
+void print_failed_runs(const batch_config& config,
+                       const std::vector<std::vector<run_result>>& every_run) {
+    const std::string counts = failed_run_counts(config, every_run);
+    if (counts.empty()) {
+        return;
+    }
+    out_printf("Execucoes que falharam, fora da tabela e das estatisticas: %s\n", counts.c_str());
+    for (std::size_t i = 0; i < config.methods.size() && i < every_run.size(); i++) {
+        for (const run_result& r : every_run[i]) {
+            if (!r.failure_status.empty()) {
+                out_printf("  %s, semente %u: %s: %s\n", config.methods[i]->name.c_str(), r.seed,
+                           r.failure_status.c_str(), r.failure_message.c_str());
+                break;
+            }
+        }
+    }
+}
+
 void console_tables::instance_done(const instance_view& view) {
     print_table(view.config, view.optimum, view.results);
+    if (view.every_run != nullptr) {
+        print_failed_runs(view.config, *view.every_run);
+    }
     add_to_overall(view.results, view.optimum, totals_);
 }
 

@@ -56,6 +56,15 @@ void print_runs(const batch_config& config);
 void print_table(const batch_config& config, const reference_optimum& optimum,
                  const std::vector<std::vector<run_result>>& results);
 
+// "ea-py 2 de 10; greedy 1 de 10": the runs that failed per method, of
+// those that ran; "" when none did.
+std::string failed_run_counts(const batch_config& config,
+                              const std::vector<std::vector<run_result>>& every_run);
+// Under the table, when some runs failed: how many per method, and why the
+// first of each failed.
+void print_failed_runs(const batch_config& config,
+                       const std::vector<std::vector<run_result>>& every_run);
+
 // One line per method over every instance of the batch.
 struct overall_summary {
     int instances = 0;

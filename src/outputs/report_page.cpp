@@ -19,7 +19,7 @@
 #include "report/html_writer.h"
 #include "report/plot_data.h"
 #include "runtime/io.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace fs = std::filesystem;
 
@@ -376,6 +376,12 @@ report_instance instance_section(const batch_config& config, const batch_record&
                                                    recorded.optimum.feasible, "benefício viável")});
     }
     header.extra.push_back({"Gaps medidos contra", "o ótimo da função objetivo penalizada acima"});
+    if (!recorded.failed_runs.empty()) {
+        header.extra.push_back({"Execuções que falharam",
+                                recorded.failed_runs +
+                                    "; fora das tabelas, estatísticas e figuras (colunas status e "
+                                    "message do CSV)"});
+    }
     section.table = instance_table(config, recorded);
 
     std::vector<std::string> names = method_names(config);
@@ -565,6 +571,9 @@ void record_instance(batch_record& record, const instance_view& view) {
     recorded.optimum.penalised.solution = {};
     recorded.optimum.feasible.solution = {};
     recorded.results = view.results;
+    if (view.every_run != nullptr) {
+        recorded.failed_runs = failed_run_counts(view.config, *view.every_run);
+    }
     for (std::vector<run_result>& runs : recorded.results) {
         for (run_result& r : runs) {
             r.solution = {};

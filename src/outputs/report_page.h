@@ -28,6 +28,7 @@ struct recorded_instance {
     std::vector<std::vector<run_result>> results;  // [method][run], as run_batch gives them
     std::size_t first_run = 0;                     // its runs in the record's anytime part
     std::size_t run_count = 0;
+    std::string failed_runs;  // failed_run_counts: the runs left out of results
 };
 
 struct batch_record {

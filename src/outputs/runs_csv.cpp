@@ -40,7 +40,8 @@ std::string parameter_columns_text(const method_list& methods) {
 bool write_csv_header(std::FILE* file, const method_list& methods) {
     std::string header =
         "method,seed,start,fo,peso,feasible,seconds,instance,n,capacity,optimum,upper_bound,"
-        "proven,gap,gap_upper_bound,distance,evaluations,task,label,penalty,feasible_optimum,"
+        "proven,gap,gap_upper_bound,distance,evaluations,status,message,task,label,penalty,"
+        "feasible_optimum,"
         "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds";
     for (const parameter_row* row : parameter_rows(methods)) {
         header += "," + row->column;
@@ -74,24 +75,31 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
         // Fewer than config.runs in a shard, or when the batch's deadline stopped it.
         for (std::size_t k = 0; k < results[i].size() && ok; k++) {
             const run_result& r = results[i][k];
+            const bool failed = !r.failure_status.empty();
             char gap[32] = "";
             char bound_gap[32] = "";
             double percent = 0.0;
-            if (gap_percent(best.value, static_cast<double>(r.fo), percent)) {
+            if (!failed && gap_percent(best.value, static_cast<double>(r.fo), percent)) {
                 std::snprintf(gap, sizeof gap, "%.6f", percent);
             }
-            if (gap_percent(best.upper_bound, static_cast<double>(r.fo), percent)) {
+            if (!failed && gap_percent(best.upper_bound, static_cast<double>(r.fo), percent)) {
                 std::snprintf(bound_gap, sizeof bound_gap, "%.6f", percent);
             }
             std::string distance = r.distance >= 0 ? std::to_string(r.distance) : "";
+            // A failed run has no result: its fields are empty, its status says why.
+            std::string fo = failed ? "" : std::to_string(r.fo);
+            std::string peso = failed ? "" : std::to_string(r.peso);
+            std::string feasible = failed ? "" : r.peso <= inst.capacity ? "1" : "0";
+            std::string status = failed ? r.failure_status : "ok";
+            std::string message = csv_field(r.failure_message);
             ok = std::fprintf(
                      file,
-                     "%s,%u,%s,%lld,%lld,%d,%.6f,%s,%d,%lld,%lld,%lld,%d,%s,%s,%s,%lld,%lld,%s\n",
-                     method.name.c_str(), r.seed, start, r.fo, r.peso,
-                     r.peso <= inst.capacity ? 1 : 0, r.seconds, name.c_str(), inst.n,
-                     inst.capacity, static_cast<long long>(best.value),
-                     static_cast<long long>(best.upper_bound), best.proven ? 1 : 0, gap, bound_gap,
-                     distance.c_str(), r.evaluations, r.task, tail.c_str()) > 0;
+                     "%s,%u,%s,%s,%s,%s,%.6f,%s,%d,%lld,%lld,%lld,%d,%s,%s,%s,%lld,%s,%s,%lld,%s\n",
+                     method.name.c_str(), r.seed, start, fo.c_str(), peso.c_str(),
+                     feasible.c_str(), r.seconds, name.c_str(), inst.n, inst.capacity,
+                     static_cast<long long>(best.value), static_cast<long long>(best.upper_bound),
+                     best.proven ? 1 : 0, gap, bound_gap, distance.c_str(), r.evaluations,
+                     status.c_str(), message.c_str(), r.task, tail.c_str()) > 0;
         }
     }
     return ok;
@@ -103,7 +111,9 @@ void runs_csv::declare(option_set& options, const method_list& methods) {
         "--csv",
         "grava uma linha por execucao: method, seed, start, fo, peso, feasible (1 ou 0), "
         "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
-        "gap_upper_bound (em porcento), distance, evaluations; depois o que merge precisa para "
+        "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a execucao "
+        "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
+        "feasible, gap e distance) e message; depois o que merge precisa para "
         "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
         "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, exact_seconds" +
             parameter_columns_text(methods) + " (padrao: nenhum arquivo)",
@@ -138,8 +148,8 @@ void runs_csv::instance_done(const instance_view& view) {
     // its stream, and its rows follow the tables they belong after.
     out_flush();
     if (written_) {
-        written_ =
-            write_csv_rows(file_.stream, view.entry, view.optimum, view.config, view.results);
+        written_ = write_csv_rows(file_.stream, view.entry, view.optimum, view.config,
+                                  view.every_run != nullptr ? *view.every_run : view.results);
     }
 }
 

@@ -124,6 +124,26 @@ run_budget current_budget() {
     return budget;
 }
 
+double run_seconds() {
+    return seconds_since_start();
+}
+
+void note_reported_improvement(long long evaluations, long long fo, double seconds) {
+    evaluation_detail::done = evaluations;
+    if (evaluation_detail::following && fo > evaluation_detail::best) {
+        evaluation_detail::best = fo;
+        improvements.push_back({evaluations, seconds, fo});
+    }
+    set_checkpoint();
+}
+
+void note_reported_solution(const std::vector<int>& s, long long fo) {
+    if (evaluation_detail::following && fo >= evaluation_detail::best) {
+        evaluation_detail::best = fo;
+        if (keep_solution) best_solution = s;
+    }
+}
+
 const std::vector<int>& noted_best_solution() {
     return best_solution;
 }

@@ -9,15 +9,7 @@
 #include <string>
 
 #include "runtime/format.h"
-
-// Thrown to end the run with an exit status; the entry point catches it. The
-// program's failures never return into the caller that met them.
-struct run_exit {
-    int status;
-};
-
-// Flushes the console and unwinds to the entry point with this status.
-[[noreturn]] void end_run(int status);
+#include "runtime/run_context.h"  // run_exit and end_run
 
 void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes out what the console holds, and first what the writer below holds.

@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "runtime/io.h"
+
+struct run_context::saved_console {
+    console_connection connection;
+};
+
 namespace {
 
 console_reporter console_without_context;
@@ -26,7 +32,7 @@ run_context::run_context(const run_settings& settings) : previous_reporter_(inne
         seed_generator(*settings.seed);
     }
     if (settings.output || settings.input) {
-        previous_console_ = current_console();
+        previous_console_ = std::make_unique<saved_console>(saved_console{current_console()});
     }
     if (settings.output) {
         const output_sink& output = *settings.output;
@@ -60,7 +66,7 @@ run_context::~run_context() {
         restore_evaluation_state(std::move(*previous_count_));
     }
     if (previous_console_) {
-        restore_console(*previous_console_);
+        restore_console(previous_console_->connection);
     }
     if (previous_generator_) {
         restore_generator(*previous_generator_);

@@ -340,7 +340,7 @@ TEST(ProgramInterrupted, EndsTheChildrenItStarted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     pid_t drawer = static_cast<pid_t>(std::atoll(dir.read("gnuplot.pid").c_str()));
     ASSERT_GT(drawer, 0);
-    EXPECT_NE(kill(drawer, 0), 0) << "the drawing program outlived the batch";
+    EXPECT_TRUE(process_gone(drawer)) << "the drawing program outlived the batch";
     EXPECT_FALSE(dir.exists("late.svg"));
     EXPECT_FALSE(dir.exists("pagina/late.svg"));
 }

@@ -11,7 +11,7 @@
 #include "support/experiments_support.h"
 #include "support/test_support.h"
 #include "support/text.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 
@@ -158,7 +158,8 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
     std::vector<std::string> csv = split_lines(dir.read("runs.csv"));
     const std::string expected[] = {
         "method,seed,start,fo,peso,feasible,seconds,instance,n,capacity,optimum,upper_bound,"
-        "proven,gap,gap_upper_bound,distance,evaluations,task,label,penalty,feasible_optimum,"
+        "proven,gap,gap_upper_bound,distance,evaluations,status,message,task,label,penalty,"
+        "feasible_optimum,"
         "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds,"
         "descent_sample,random_descent_iter,non_ascent_iter,tabu_size,tabu_bt_max,sa_cooling,"
         "sa_t_final,sa_moves,grasp_iterations,grasp_alpha,ga_population,ga_generations,"
@@ -182,7 +183,7 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         EXPECT_GE(std::atof(seconds.c_str()), 0.0);
         // Then the run's place in the grid, what merge needs of the instance, the
         // solver's time and the menu's parameters.
-        std::string columns = after[i <= 3 ? 0 : 1] + "," + std::to_string(i - 1) +
+        std::string columns = after[i <= 3 ? 0 : 1] + ",ok,," + std::to_string(i - 1) +
                               ",peso50.txt e beneficio50.txt,3,1,1,1,,";
         std::string parameters = ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,";
         rest = rest.substr(seconds.size());

@@ -8,7 +8,7 @@
 
 #include "support/test_support.h"
 #include "support/text.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 

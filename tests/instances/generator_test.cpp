@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "instances/single_file.h"
-#include "instances/usable.h"
 #include "support/printers.h"
 
 namespace {
@@ -162,11 +161,10 @@ TEST(GeneratorParams, InvalidOnesAreRefusedWithTheirMessage) {
         return p;
     };
     const bad cases[] = {
-        // The readers take no instance of fewer items.
-        {with([](generator_params& p) { p.n = 1; }),
-         "o numero de itens n deve estar entre 2 e 2147483647 (recebido 1)"},
+        {with([](generator_params& p) { p.n = 0; }),
+         "o numero de itens n deve estar entre 1 e 2147483647 (recebido 0)"},
         {with([](generator_params& p) { p.n = 1LL << 31; }),
-         "o numero de itens n deve estar entre 2 e 2147483647 (recebido 2147483648)"},
+         "o numero de itens n deve estar entre 1 e 2147483647 (recebido 2147483648)"},
         {with([](generator_params& p) { p.range = 0; }),
          "a faixa R da familia uncorrelated deve estar entre 1 e 2147483647, para que pesos e "
          "beneficios caibam em int (recebido 0)"},
@@ -187,25 +185,6 @@ TEST(GeneratorParams, InvalidOnesAreRefusedWithTheirMessage) {
         EXPECT_EQ(generator_params_error(c.params), c.expected);
         EXPECT_THROW(generate_instance(c.params), std::invalid_argument);
     }
-}
-
-// Values within their own ranges whose instance the readers' arithmetic check
-// refuses: refused here too, and those just inside it generate.
-TEST(GeneratorParams, AnInstanceTheReadersRefuseIsNotGenerated) {
-    generator_params p;
-    p.n = 10;
-    p.range = 2000000000;
-    try {
-        generate_instance(p);
-        ADD_FAILURE() << "generated an instance whose objective passes 64 bits";
-    } catch (const std::invalid_argument& refused) {
-        EXPECT_EQ(std::string(refused.what()),
-                  "a instancia gerada (n = 10, R = 2000000000) seria recusada: Instancia grande "
-                  "demais para aritmetica de 64 bits.");
-    }
-    p.index = p.of;  // a capacity near the weight sum leaves little excess to penalise
-    instance_data inst = generate_instance(p);
-    EXPECT_EQ(check_usable(inst.weights, inst.benefits, inst.capacity), usability::usable);
 }
 
 TEST(SeriesCapacity, IsExactBeyondSixtyFourBitProducts) {

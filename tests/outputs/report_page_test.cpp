@@ -15,7 +15,7 @@
 #include "report/html_writer.h"
 #include "support/experiments_support.h"
 #include "support/test_support.h"
-#include "version.h"
+#include "mochila/version.h"
 
 namespace {
 

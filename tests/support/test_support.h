@@ -134,3 +134,8 @@ int mkdir_for_test(const std::string& path);
 
 // Reads a whole file; empty when it cannot be read.
 std::string read_text_file(const std::string& path);
+
+// Whether a process has ended within about two seconds. A zombie counts as
+// ended: where the system's first process does not reap orphans, a killed
+// grandchild stays one.
+bool process_gone(int pid);

@@ -67,16 +67,23 @@ std::string quoted_arguments(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> csv_fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t begin = 0;
-    for (;;) {
-        std::size_t comma = line.find(',', begin);
-        fields.push_back(line.substr(begin, comma - begin));
-        if (comma == std::string::npos) {
-            return fields;
+    // A quoted field (RFC 4180) may hold commas and doubled quotes.
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            i++;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
         }
-        begin = comma + 1;
     }
+    return fields;
 }
 
 std::vector<std::string> csv_column(const std::string& csv, const std::string& name) {

@@ -1,0 +1,62 @@
+// The problem instance and the run state that every menu option reads and
+// updates, with shut-down. The readers of the files are in instances/, the
+// menu's start-up in console/.
+#pragma once
+
+#include <vector>
+
+#include "mochila/solution.h"
+
+constexpr int default_item_count = 50;
+constexpr int default_capacity = 100;
+constexpr const char* default_weights_file = "peso50.txt";
+constexpr const char* default_benefits_file = "beneficio50.txt";
+
+struct instance {
+    int n = default_item_count;
+    long long capacity = default_capacity;
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    long long penalty = 0;  // per unit of excess weight: the sum of the weights
+};
+
+// What the moves of a search read of the instance, bound once at its start:
+//   const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+// The numbers are then the search's own, never read again from the instance
+// after a write through the solution or its figures.
+struct instance_figures {
+    int n;
+    const std::vector<int>& benefits;
+    const std::vector<int>& weights;
+    long long capacity;
+    long long penalty;
+};
+
+struct run_state {
+    std::vector<int> s;
+    long long fo = 0;  // 0 means that no solution has been generated yet
+    long long peso = 0;
+    long long inviabilidade = 0;
+    std::vector<int> grasp_best;
+    long long grasp_best_fo = nothing_recorded;
+};
+
+inline instance_figures figures_of(const instance& inst) {
+    return {inst.n, inst.benefits, inst.weights, inst.capacity, inst.penalty};
+}
+
+// The items' figures as given: n from the vectors, the penalty derived. The
+// two vectors must be of one length (std::invalid_argument otherwise); whether
+// the instance fits the arithmetic is fits_64_bit_arithmetic's to say.
+instance make_instance(std::vector<int> weights, std::vector<int> benefits, long long capacity);
+
+// Whether the objective of every solution of the instance, and every change
+// of it, fits 64-bit arithmetic: W * max(W - C, 0) + B <= 2^63 - 1.
+bool fits_64_bit_arithmetic(const std::vector<int>& weights, const std::vector<int>& benefits,
+                            int n, long long capacity);
+
+void shut_down(instance& inst, run_state& state);
+
+// A fresh run state for an instance of this size: no current solution yet and
+// no GRASP best.
+void reset_run_state(const instance& inst, run_state& state);
