@@ -226,6 +226,9 @@ std::string incomplete_mark(const experiment_options& options, long long done, l
 // Returns the exit status of a refusal, or 0.
 int prepare_outputs(const std::vector<batch_output*>& outputs, const batch_plan& plan) {
     output_error error;
+    if (!check_destinations(outputs, plan, error)) {
+        return refuse(error);
+    }
     for (batch_output* output : outputs) {
         if (!output->check(plan, error)) {
             return refuse(error);

@@ -1,6 +1,9 @@
 #include "engine/interrupt_cleanup.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +19,7 @@ enum slot_state : int { slot_free = 0, slot_writing = 1, slot_listed = 2 };
 
 struct temporary_slot {
     std::atomic<int> state{slot_free};
+    bool folder = false;  // a folder is removed with all it holds
     char path[PATH_MAX];
 };
 
@@ -58,12 +62,61 @@ void write_all(const char* text) {
     }
 }
 
+// Removes what the folder fd holds, then nothing else: its caller removes the
+// folder. Only openat, getdents64, unlinkat and close, on the stack.
+void empty_folder(int fd, int depth) {
+    alignas(8) char entries[4096];
+    for (;;) {
+        long got = syscall(SYS_getdents64, fd, entries, sizeof entries);
+        if (got <= 0) {
+            return;
+        }
+        bool removed = false;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+                continue;
+            }
+            if (unlinkat(fd, name, 0) == 0) {
+                removed = true;
+                continue;
+            }
+            // A folder of its own (the log's are a few levels deep).
+            int inner = depth < 16 ? openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) : -1;
+            if (inner >= 0) {
+                empty_folder(inner, depth + 1);
+                close(inner);
+                removed = unlinkat(fd, name, AT_REMOVEDIR) == 0 || removed;
+            }
+        }
+        // Entries removed while listing: the listing starts over from the top.
+        if (removed) {
+            lseek(fd, 0, SEEK_SET);
+        }
+    }
+}
+
+void remove_listed(const temporary_slot& slot) {
+    if (!slot.folder) {
+        unlink(slot.path);
+        return;
+    }
+    int fd = open(slot.path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0) {
+        empty_folder(fd, 0);
+        close(fd);
+    }
+    rmdir(slot.path);
+}
+
 extern "C" void on_interrupt(int signal) {
     // The children first, so that none writes a file after it was removed.
     kill_child_groups();
     for (temporary_slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == slot_listed) {
-            unlink(slot.path);
+            remove_listed(slot);
         }
     }
     if (stderr_is_terminal) {
@@ -100,7 +153,9 @@ void remove_interrupt_cleanup() {
     }
 }
 
-int list_temporary(const char* path) {
+namespace {
+
+int list_path(const char* path, bool folder) {
     std::size_t length = std::strlen(path);
     if (length >= PATH_MAX) {
         return -1;
@@ -109,11 +164,22 @@ int list_temporary(const char* path) {
         int expected = slot_free;
         if (slots[i].state.compare_exchange_strong(expected, slot_writing)) {
             std::memcpy(slots[i].path, path, length + 1);
+            slots[i].folder = folder;
             slots[i].state.store(slot_listed, std::memory_order_release);
             return i;
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int list_temporary(const char* path) {
+    return list_path(path, false);
+}
+
+int list_temporary_folder(const char* path) {
+    return list_path(path, true);
 }
 
 void forget_temporary(int slot) {

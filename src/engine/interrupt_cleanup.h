@@ -5,7 +5,8 @@
 // (130, 143, 129) at once, whichever thread the signal lands on and however
 // long the run in progress would still take; the children it started
 // (runtime/child_groups.h) are killed first. The handler uses only kill,
-// unlink, write and _exit on memory prepared beforehand.
+// unlink, write and _exit on memory prepared beforehand (and, for a folder,
+// openat, getdents64, unlinkat and close).
 #pragma once
 
 // Most temporary files open at once; a batch writes a handful.
@@ -22,6 +23,10 @@ void remove_interrupt_cleanup();
 // moment exists when the file is there but unlisted. Returns the slot to pass
 // to forget_temporary, or -1 when the path is too long or every slot is taken.
 int list_temporary(const char* path);
+
+// The same for a folder the program fills before it moves what it holds into
+// place: on a signal it is removed with everything in it.
+int list_temporary_folder(const char* path);
 
 // Takes the path off the list once it was renamed or removed.
 void forget_temporary(int slot);

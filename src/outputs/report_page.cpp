@@ -797,8 +797,25 @@ std::string report_page_output::settle(const batch_settings& settings, const out
     return "";
 }
 
+namespace {
+
+// The names the page writes in its folder: another output may put any other
+// file there (the CSV of --csv, which the page then links).
+bool page_claims(const std::string& name, const std::string& option) {
+    auto ends_with = [&name](const std::string& end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (name == report_csv_name) {
+        return option != "--csv";
+    }
+    return name == "index.html" || name == comparisons_csv_name || ends_with(".svg") ||
+           ends_with(".dat") || ends_with(".gp") || ends_with("_execucoes.csv");
+}
+
+}  // namespace
+
 std::vector<output_destination> report_page_output::destinations() const {
-    return {{folder_, output_destination::kind::folder, "--report"}};
+    return {{folder_, output_destination::kind::folder, "--report", page_claims}};
 }
 
 bool report_page_output::check(const batch_plan& plan, output_error& error) {
@@ -831,15 +848,11 @@ bool report_page_output::check(const batch_plan& plan, output_error& error) {
 bool report_page_output::open(const batch_plan& plan, output_error& error) {
     args_ = &plan.args;
     inputs_ = &plan.inputs;
-    std::error_code failure;
-    fs::create_directories(folder_, failure);
-    if (failure) {
-        error.status = 1;
-        error.message = "A pasta " + folder_ + " (--report) nao pode ser criada (" +
-                        error_reason(failure.value()) + ").";
-        return false;
-    }
-    return true;
+    return open_output_folder(folder_, "--report", written_, error);
+}
+
+void report_page_output::abandon() {
+    abandon_output_folder(written_);
 }
 
 void report_page_output::instance_done(const instance_view& view) {
@@ -848,6 +861,7 @@ void report_page_output::instance_done(const instance_view& view) {
 
 bool report_page_output::commit(const batch_end& end, output_error& error) {
     if (record_.instances.empty()) {
+        close_output_folder(written_);
         return true;
     }
     page_settings settings;
@@ -871,6 +885,7 @@ bool report_page_output::commit(const batch_end& end, output_error& error) {
         return false;
     }
     out_flush();
+    close_output_folder(written_);
     return true;
 }
 

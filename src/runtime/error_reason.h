@@ -1,0 +1,6 @@
+// Why a system call failed, in the words of the program's messages.
+#pragma once
+
+// A short Portuguese reason for a system error number: "disco cheio",
+// "permissao negada"; "erro do sistema" for one without words of its own.
+const char* error_reason(int errnum);
