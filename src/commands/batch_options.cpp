@@ -144,7 +144,8 @@ void declare_instance_options(option_set& declared, const format_list& formats,
                          group, 2, max_items, options.n);
     declared.add_integer(
         "--capacity", "C",
-        "capacidade da mochila, 0 ou mais (padrao: " + std::to_string(defaults.capacity) + ")",
+        "capacidade da mochila, de 0 a " + std::to_string(INT_MAX) +
+            " (padrao: " + std::to_string(defaults.capacity) + ")",
         group, 0, INT_MAX, options.capacity);
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -204,6 +205,10 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     std::vector<std::vector<csv_record>> files(paths.size());
     std::vector<merged_run> runs;
     for (std::size_t f = 0; f < paths.size(); f++) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(paths[f], ignored)) {
+            throw merge_error(paths[f] + " e uma pasta, nao um CSV de mochila-experimentos (--csv)");
+        }
         std::ifstream in(paths[f], std::ios::binary);
         if (!in) {
             throw merge_error("O Arquivo " + paths[f] + " nao pode ser aberto.");

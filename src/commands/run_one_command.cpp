@@ -130,9 +130,14 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
     try {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& e) {
-        // CLI11's message starts with the option's name.
+        // CLI11's message starts with the option's name; "... but received
+        // 2" is an option given twice, which run-one takes once.
         std::string message = e.what();
-        return fail("a opcao " + message.substr(0, message.find(':')) + " precisa de um valor");
+        const std::string option = message.substr(0, message.find(':'));
+        if (message.find("but received") != std::string::npos) {
+            return fail("a opcao " + option + " foi dada mais de uma vez; run-one faz uma execucao");
+        }
+        return fail("a opcao " + option + " precisa de um valor");
     } catch (const CLI::ParseError& e) {
         return fail(error.empty() ? std::string(e.what()) : error);
     }

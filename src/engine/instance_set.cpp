@@ -25,6 +25,15 @@ bool is_folder(const std::string& path) {
 void load_two_files(const instance_request& request, instance_set_outcome& outcome) {
     batch_instance entry;
     std::string failure;
+    // The menu's message calls it a file; the batch says what it is.
+    for (const auto& [path, option] : {std::pair{&request.weights_path, "--weights"},
+                                       std::pair{&request.benefits_path, "--benefits"}}) {
+        if (is_folder(*path)) {
+            outcome.error = printable_name(*path) + " (" + option + ") e uma pasta, nao um arquivo.";
+            outcome.status = 1;
+            return;
+        }
+    }
     if (!load_instance(request.weights_path.c_str(), request.benefits_path.c_str(), request.n,
                        request.capacity, entry.inst, failure)) {
         if (!failure.empty() && failure.back() == '\n') {

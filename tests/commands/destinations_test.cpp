@@ -1,7 +1,8 @@
 // Where a batch writes, checked before its first run: outputs that would
 // write over each other or into a folder the batch reads, names the system
 // cannot hold, a folder another batch is writing; and the log folder, whose
-// files replace the previous ones only once all of them were written.
+// files replace the previous ones only once all of them were written. And an
+// input that is a folder where a file is read, called so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -146,6 +147,27 @@ TEST(LogDestination, AFailedWriteKeepsThePreviousFiles) {
     EXPECT_EQ(dir.read("L/trajectories.csv"), before);
     for (const std::string& entry : folder_entries(dir.file("L"))) {
         EXPECT_NE(entry[0], '.') << entry;
+    }
+}
+
+TEST(FolderAsInput, IsCalledAFolder) {
+    scratch_dir dir;
+    ASSERT_EQ(mkdir_for_test(dir.file("F")), 0);
+    dir.write_instance({4, 3, 5}, {6, 2, 7});
+    struct folder_case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const folder_case cases[] = {
+        {{"--weights", "F", "--items", "3"},
+         "mochila-experimentos: F (--weights) e uma pasta, nao um arquivo.\n"},
+        {{"merge", "F"},
+         "mochila-experimentos merge: F e uma pasta, nao um CSV de mochila-experimentos (--csv)\n"},
+    };
+    for (const folder_case& c : cases) {
+        program_result r = run_experiments_binary(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
