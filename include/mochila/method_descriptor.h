@@ -53,6 +53,12 @@ struct method_descriptor {
     // How long each run lasts with these values, for the batch's report
     // ("100 ciclos completos por execucao"); none when empty.
     std::function<std::string(const parameter_values&)> run_length;
+    // What one counted evaluation is for it, in a sentence for the reader of
+    // the results: equal counts are not equal work ("uma construção inteira",
+    // "um flip pontuado em tempo constante"). In UTF-8, where a no-break
+    // space (U+00A0) or hyphen (U+2011) keeps a group such as O(n log n) on
+    // one line; none when empty.
+    std::string evaluation_cost;
     std::function<void(const method_call&)> run;
 };
 

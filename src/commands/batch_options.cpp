@@ -90,7 +90,8 @@ const char* const footer =
     "funcao objetivo 0. Com um orcamento ou --log, cada tabela e seguida do desempenho por "
     "avaliacoes: o tempo esperado (ERT, em avaliacoes) ate o otimo e ate 1% e 5% dele, a fracao "
     "das execucoes que os atingiram e a melhor funcao objetivo media apos numeros fixos de "
-    "avaliacoes.\n"
+    "avaliacoes. Depois das tabelas, o que cada metodo do lote conta como uma avaliacao: "
+    "avaliacoes iguais nao sao trabalho igual (compare ms/exec).\n"
     "\n"
     "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
     "para aritmetica de 64 bits, aviso com --strict), se o CSV nao pode ser gravado, se uma "
@@ -182,18 +183,8 @@ void declare_run_options(option_set& declared, const method_list& methods,
                          "primeira semente, de 0 a " + std::to_string(max_seed) +
                              " (padrao: " + std::to_string(defaults.seed) + ")",
                          group, 0, max_seed, options.seed);
-    declared.add_integer("--budget-evaluations", "E",
-                         "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
-                         "solucao que teve (o que conta como avaliacao esta no README)",
-                         group, 1, 1000000000000000000LL, options.budget_evaluations);
-    declared.add_seconds("--budget-seconds",
-                         "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
-                         "que teve; os resultados passam a depender da velocidade da maquina",
-                         group, options.budget_seconds);
-    declared.add_flag("--restarts",
-                      "com um orcamento, o metodo que termina antes dele recomeca de uma nova "
-                      "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas",
-                      group, options.restarts);
+    declare_budget_options(declared, group, options.budget_evaluations, options.budget_seconds,
+                           options.restarts);
     declared.add_integer("--threads", "T",
                          "execucoes em paralelo, de 1 a " + std::to_string(max_threads) +
                              " (padrao: uma por nucleo); o resultado nao depende deste numero",
@@ -251,6 +242,50 @@ void declare_exact_options(option_set& declared, experiment_options& options) {
                       group, options.optimum_only);
 }
 
+}  // namespace
+
+void declare_budget_options(option_set& declared, const std::string& group, long long& evaluations,
+                            double& seconds, bool& restarts) {
+    declared.add_integer("--budget-evaluations", "E",
+                         "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
+                         "solucao que teve (o que conta como avaliacao esta no README)",
+                         group, 1, 1000000000000000000LL, evaluations);
+    declared.add_seconds("--budget-seconds",
+                         "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
+                         "que teve; os resultados passam a depender da velocidade da maquina",
+                         group, seconds);
+    declared.add_flag("--restarts",
+                      "com um orcamento, o metodo que termina antes dele recomeca de uma nova "
+                      "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas",
+                      group, restarts);
+}
+
+std::string budget_conflict(long long evaluations, double seconds, bool restarts) {
+    if (restarts && evaluations < 0 && seconds < 0) {
+        return "--restarts precisa de --budget-evaluations ou --budget-seconds";
+    }
+    return "";
+}
+
+std::string mismatch_message(const std::string& message) {
+    // CLI11 names the option at the start of its message: "--runs: 1
+    // required ..." for a missing value, "help was given a disallowed flag
+    // override" for a flag with one.
+    std::size_t override_text = message.find(" was given a disallowed flag override");
+    if (override_text != std::string::npos) {
+        return "a opcao --" + message.substr(0, override_text) + " nao aceita valor";
+    }
+    std::size_t colon = message.find(':');
+    const std::string option = colon == std::string::npos ? message : message.substr(0, colon);
+    // "--method: At Most 1 required but received 2": one given twice.
+    if (message.find("but received") != std::string::npos) {
+        return "a opcao " + option + " foi dada mais de uma vez";
+    }
+    return "a opcao " + option + " precisa de um valor";
+}
+
+namespace {
+
 // Every option of the program, bound to options, with the defaults of
 // experiment_options in the help: the program's own, the methods'
 // parameters, each output's in the list's order, and the generate
@@ -280,13 +315,6 @@ void define_options(CLI::App& app, const program_parts& parts, experiment_option
     declared.add_flag("-h,--help", "mostra este texto", "Outras", options.help);
     declared.add_flag("-V,--version", "mostra a versao", "Outras", options.version);
     define_generate(*app.add_subcommand("generate", ""), options.generator, refusal);
-}
-
-// CLI11's message for an option whose value is missing starts with the
-// option's name.
-std::string option_in(const std::string& message) {
-    std::size_t colon = message.find(':');
-    return colon == std::string::npos ? message : message.substr(0, colon);
 }
 
 }  // namespace
@@ -397,16 +425,7 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     try {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& e) {
-        // CLI11 names the option at the start of its message: "--runs: 1
-        // required ..." for a missing value, "help was given a disallowed flag
-        // override" for a flag with one.
-        std::string message = e.what();
-        std::size_t override_text = message.find(" was given a disallowed flag override");
-        if (override_text != std::string::npos) {
-            error = "a opcao --" + message.substr(0, override_text) + " nao aceita valor";
-        } else {
-            error = "a opcao " + option_in(message) + " precisa de um valor";
-        }
+        error = mismatch_message(e.what());
         return false;
     } catch (const CLI::ParseError& e) {
         // Every refusal above has its own message; CLI11's text is the last resort.
@@ -458,8 +477,8 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     if (!error.empty()) {
         return false;
     }
-    if (options.restarts && options.budget_evaluations < 0 && options.budget_seconds < 0) {
-        error = "--restarts precisa de --budget-evaluations ou --budget-seconds";
+    error = budget_conflict(options.budget_evaluations, options.budget_seconds, options.restarts);
+    if (!error.empty()) {
         return false;
     }
     long long last_seed = static_cast<long long>(options.seed) + options.runs - 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_set.h"
 #include "commands/generate_command.h"
 #include "commands/program_parts.h"
 #include "engine/batch_settings.h"
@@ -25,6 +26,17 @@ struct experiment_options : batch_settings {
 // in error.
 bool parse_options(const std::vector<std::string>& args, const program_parts& parts,
                    experiment_options& options, std::string& error);
+
+// The options that bound each run, the same rows in the batch and in run-one:
+// --budget-evaluations, --budget-seconds (none when negative) and --restarts,
+// in this group of the help.
+void declare_budget_options(option_set& declared, const std::string& group, long long& evaluations,
+                            double& seconds, bool& restarts);
+// The refusal of --restarts without a budget; "" when they agree.
+std::string budget_conflict(long long evaluations, double seconds, bool restarts);
+// The user's message for CLI11's ArgumentMismatch, from its text: an option
+// without its value, or a flag given one.
+std::string mismatch_message(const std::string& message);
 
 // Help text from the formats' rows: their names ("single, collection ou
 // two-files"), with their words ("single (arquivo unico), ..."), and the

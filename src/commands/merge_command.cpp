@@ -422,6 +422,9 @@ void merge(const std::vector<std::string>& paths, const std::string& csv_path,
     if (instances.size() > 1) {
         print_overall(config, totals);
     }
+    if (!instances.empty()) {
+        print_evaluation_costs(config);
+    }
     out_flush();
 }
 

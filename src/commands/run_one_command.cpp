@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cli/help_layout.h"
+#include "cli/option_set.h"
 #include "cli/parameter_options.h"
 #include "commands/batch_options.h"
 #include "engine/batch.h"
@@ -23,6 +24,7 @@ struct run_one_options {
     std::string seed;
     start_kind start = start_kind::greedy;
     double exact_seconds = 60.0;
+    run_limits limits;  // the batch's budget options
     parameter_values values;
     bool help = false;
 };
@@ -52,14 +54,16 @@ void define(CLI::App& app, const program_parts& parts, run_one_options& options,
         "Uma execucao de um metodo numa instancia, para um sintonizador (tuning/): escreve so o "
         "custo a minimizar, a distancia da funcao objetivo ao otimo provado em porcento (gap), ou "
         "menos a funcao objetivo quando o otimo nao e provado a tempo. A execucao e a do lote "
-        "com a mesma semente, metodo, solucao inicial e parametros.");
+        "com a mesma semente, metodo, solucao inicial, orcamento e parametros.");
     app.footer("Saida: 0 e o custo na saida padrao; 1 e uma mensagem na saida de erro.");
     use_help_layout(app);
     app.set_help_flag();
     app.allow_extras();
     const std::string run = "Execucao";
     app.add_option("--instance", options.instance_path,
-                   "arquivo com uma instancia, no formato de " + one_file_formats(parts.formats))
+                   "arquivo com uma instancia, no formato de " + one_file_formats(parts.formats) +
+                       "; de um arquivo com varias, ARQUIVO:NOME, como a coluna instance do CSV "
+                       "do lote, ou ARQUIVO:K, a K-esima (de 1, na ordem do arquivo)")
         ->option_text("ARQUIVO")
         ->group(run);
     app.add_option("--method", options.method, "o metodo, um dos nomes de --methods do lote")
@@ -100,6 +104,9 @@ void define(CLI::App& app, const program_parts& parts, run_one_options& options,
             ->option_text(external.value_name)
             ->group("Metodos externos");
     }
+    option_set declared(app, error);
+    declare_budget_options(declared, run, options.limits.evaluations, options.limits.seconds,
+                           options.limits.restarts);
     options.values = default_parameter_values(methods);
     add_parameter_options(app, methods, options.values, error);
     app.add_flag("-h,--help", options.help, "mostra este texto")->group("Outras");
@@ -130,14 +137,7 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
     try {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& e) {
-        // CLI11's message starts with the option's name; "... but received
-        // 2" is an option given twice, which run-one takes once.
-        std::string message = e.what();
-        const std::string option = message.substr(0, message.find(':'));
-        if (message.find("but received") != std::string::npos) {
-            return fail("a opcao " + option + " foi dada mais de uma vez; run-one faz uma execucao");
-        }
-        return fail("a opcao " + option + " precisa de um valor");
+        return fail(mismatch_message(e.what()));
     } catch (const CLI::ParseError& e) {
         return fail(error.empty() ? std::string(e.what()) : error);
     }
@@ -145,6 +145,10 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         return fail("opcao desconhecida: '" + app.remaining().front() + "'");
     }
     error = parameter_option_conflict(app, methods);
+    if (error.empty()) {
+        error = budget_conflict(options.limits.evaluations, options.limits.seconds,
+                                options.limits.restarts);
+    }
     if (!error.empty()) {
         return fail(error);
     }
@@ -166,22 +170,18 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
                     "' (esperado um inteiro de 0 a 4294967295)");
     }
     instance_request request;
-    request.paths = {options.instance_path};
     request.formats = &parts.formats;
-    instance_set_outcome loaded = load_instance_set(request);
+    instance_set_outcome loaded = load_one_instance(options.instance_path, request);
     for (const std::string& warning : loaded.warnings) {
         std::fprintf(stderr, "mochila-experimentos run-one: aviso: %s\n", warning.c_str());
     }
     if (loaded.status != 0) {
         return fail(loaded.error);
     }
-    if (loaded.instances.size() != 1) {
-        return fail(options.instance_path + ": run-one precisa de uma instancia, o arquivo tem " +
-                    std::to_string(loaded.instances.size()));
-    }
     const instance& inst = loaded.instances[0].inst;
     reference_optimum optimum = compute_reference_optimum(inst, options.exact_seconds);
-    run_result r = silent_run(inst, *method, options.start, seed, options.values);
+    run_result r =
+        silent_run(inst, *method, options.start, seed, options.values, options.limits);
     if (r.status != 0) {
         // The run's own message went to its silent console.
         return fail("a execucao de " + options.method + " com a semente " + options.seed +

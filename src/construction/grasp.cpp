@@ -32,6 +32,9 @@ void grasp(const instance& inst, run_state& state, const grasp_parameters& param
 
 method_descriptor grasp_method() {
     method_descriptor m = describe_method("grasp", "GRASP", 7, 0, start_guard::none, false);
+    m.evaluation_cost =
+        "uma construção inteira: ordena os n itens pela razão benefício/peso, sorteia n vezes e "
+        "soma a solução do zero, O(n\u00a0log\u00a0n), muito mais trabalho que um flip";
     parameter_table<grasp_parameters> table = {
         count_parameter({"--grasp-iterations", "grasp_iterations", "construcoes por chamada"}, 1,
                         max_iterations, &grasp_parameters::iterations),

@@ -21,6 +21,28 @@ bool is_folder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool is_file(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// A place from 1 to count written as whole decimal digits, or 0.
+std::size_t place_in(const std::string& text, std::size_t count) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    unsigned long long place = std::stoull(text);
+    return place <= count ? static_cast<std::size_t>(place) : 0;
+}
+
+instance_set_outcome refused(const std::string& error) {
+    instance_set_outcome outcome;
+    outcome.error = error;
+    outcome.status = 1;
+    return outcome;
+}
+
 // The menu program's reading and messages, with the diagnostics beside them.
 void load_two_files(const instance_request& request, instance_set_outcome& outcome) {
     batch_instance entry;
@@ -216,4 +238,65 @@ std::string printable_name(const std::string& name) {
         }
     }
     return shown;
+}
+
+instance_set_outcome load_one_instance(const std::string& label, const instance_request& request) {
+    std::string file = label;
+    std::string member;
+    bool picked = false;
+    if (!is_file(label)) {
+        for (std::size_t colon = label.find(':'); colon != std::string::npos && !picked;
+             colon = label.find(':', colon + 1)) {
+            if (is_file(label.substr(0, colon))) {
+                file = label.substr(0, colon);
+                member = label.substr(colon + 1);
+                picked = true;
+            }
+        }
+    }
+    instance_request one = request;
+    one.paths = {file};
+    instance_set_outcome outcome = load_instance_set(one);
+    if (outcome.status != 0) {
+        return outcome;
+    }
+    std::vector<batch_instance>& all = outcome.instances;
+    const std::string count = std::to_string(all.size());
+    const std::string by_place = file + ":K (de 1 a " + count + ")";
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; picked && i < all.size(); i++) {
+        // A name repeated in the file was made unique with "#k" after it.
+        const std::string& name = all[i].csv_name;
+        const std::size_t at = label.size();
+        const bool renamed = name.size() > at + 1 && name.compare(0, at, label) == 0 &&
+                             name[at] == '#' &&
+                             name.find_first_not_of("0123456789", at + 1) == std::string::npos;
+        if (name == label || renamed) {
+            named.push_back(i);
+        }
+    }
+    std::size_t chosen = 0;  // from 1; 0: none
+    if (!picked) {
+        if (all.size() == 1) {
+            return outcome;
+        }
+        return refused(label + ": " + count + " instancias; escolha uma com " +
+                       (is_file(file) ? file + ":NOME ou " + by_place
+                                      : "um arquivo e o nome ou a posicao nele"));
+    } else if (named.size() == 1) {
+        chosen = named[0] + 1;
+    } else if (named.size() > 1) {
+        return refused(file + ": " + std::to_string(named.size()) + " instancias se chamam '" +
+                       member + "'; escolha uma pela posicao, " + by_place);
+    } else {
+        chosen = place_in(member, all.size());
+        if (chosen == 0) {
+            return refused(file + ": nenhuma instancia se chama '" + member +
+                           "', e a posicao vai de 1 a " + count);
+        }
+    }
+    batch_instance kept = std::move(all[chosen - 1]);
+    all.clear();
+    all.push_back(std::move(kept));
+    return outcome;
 }

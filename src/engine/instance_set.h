@@ -55,3 +55,12 @@ bool list_folder(const std::string& folder, std::vector<std::string>& files, std
 // each instance must be usable (instances/usable.h). In the strict mode the
 // two-file warnings become the error.
 instance_set_outcome load_instance_set(const instance_request& request);
+
+// The one instance that label names, as the CSV's instance column names it:
+// a file (or folder) of one instance; "FILE:NAME", the instance of that name
+// in a file of named instances; or "FILE:K", the file's K-th instance (from
+// 1, in the file's order, as a batch runs them) when none is named K. FILE is
+// the label's shortest part before a colon that is a file, unless the whole
+// label is one. request gives the formats; its paths are not read. A label
+// of more than one instance, or of none, is an error that says how to pick.
+instance_set_outcome load_one_instance(const std::string& label, const instance_request& request);

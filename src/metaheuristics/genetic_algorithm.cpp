@@ -337,6 +337,10 @@ parameter_binding<ga_parameters> even_population() {
 method_descriptor genetic_algorithm_method() {
     method_descriptor m =
         describe_method("ag", "algoritmo genetico", 8, 0, start_guard::none, false);
+    // The roulette scans the whole population for each pick.
+    m.evaluation_cost =
+        "um indivíduo pontuado do zero, com o cruzamento, a mutação e a roleta que o fazem: "
+        "O(n\u00a0+\u00a0população); cada item que o reparo tira conta mais uma";
     parameter_table<ga_parameters> table = {
         even_population(),
         count_parameter(

@@ -152,6 +152,9 @@ constexpr double min_t_final = 1e-9;
 method_descriptor simulated_annealing_method() {
     method_descriptor m =
         describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
+    m.evaluation_cost =
+        "um flip sorteado, pontuado em tempo constante, com um sorteio e uma exponencial quando "
+        "não melhora; também na busca da temperatura inicial";
     parameter_table<sa_parameters> table = {
         real_parameter(
             {"--sa-cooling", "sa_cooling", "fator de resfriamento da temperatura a cada nivel"},

@@ -8,9 +8,13 @@
 namespace {
 
 constexpr std::array<start_info, start_count> starts = {{
-    {start_kind::greedy, 1, "gulosa", "gulosa"},
-    {start_kind::partially_greedy, 2, "parcial", "parcialmente gulosa"},
-    {start_kind::random, 3, "aleatoria", "aleatoria"},
+    {start_kind::greedy, 1, "gulosa", "gulosa",
+     "a construção gulosa: ordena os n itens e soma a solução do zero, O(n\u00a0log\u00a0n)"},
+    {start_kind::partially_greedy, 2, "parcial", "parcialmente gulosa",
+     "a construção parcialmente gulosa: ordena os n itens, sorteia n vezes e soma a solução do "
+     "zero, O(n\u00a0log\u00a0n)"},
+    {start_kind::random, 3, "aleatoria", "aleatoria",
+     "o sorteio dos n itens e a soma da solução do zero, O(n)"},
 }};
 
 void report_construction(const char* title, const run_state& state) {

@@ -15,6 +15,9 @@ struct start_info {
     int menu_reply;
     const char* cli_name;
     const char* display_name;
+    // What making it counts, one evaluation, is: a method's own evaluations
+    // (method_descriptor::evaluation_cost) come after it. In UTF-8.
+    const char* evaluation_cost;
 };
 
 const std::array<start_info, start_count>& start_table();

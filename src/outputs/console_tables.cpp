@@ -1,9 +1,11 @@
 #include "outputs/console_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "analysis/text_table.h"
+#include "cli/help_layout.h"
 #include "cli/parameter_options.h"
 #include "runtime/io.h"
 
@@ -25,6 +27,55 @@ void print_optimum(const char* title, const exact_result& result) {
         out_printf("%s: nao provado; melhor %lld, limite %lld\n", title,
                    static_cast<long long>(result.value),
                    static_cast<long long>(result.upper_bound));
+    }
+}
+
+// The console writes without accents, as all its other lines: a letter of
+// UTF-8's Latin-1 range becomes its bare letter (ç c, ã a, É E); any other
+// byte stays as it is.
+std::string without_accents(const std::string& text) {
+    // From U+00C0 to U+00FF, the second byte of each from 0x80; 0 keeps it.
+    static const char bare[] =
+        "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUY\0\0aaaaaaaceeeeiiiidnooooo\0ouuuuy\0y";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (static_cast<unsigned char>(text[i]) == 0xC3 && next >= 0x80 && next <= 0xBF &&
+            bare[next - 0x80] != '\0') {
+            out += bare[next - 0x80];
+            i++;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* const no_break_space[] = {"\u00a0", " "};
+const char* const no_break_hyphen[] = {"\u2011", "-"};
+
+// "  label:  text", the text wrapped to the console's width beside the label,
+// never at a no-break space or hyphen, which then become plain ones. The
+// colon keeps a method's line from reading as a row of its table.
+void print_labelled(const std::string& label, std::size_t label_width, const std::string& text) {
+    const std::size_t indent = 2 + label_width + 3;
+    std::string lines = wrap(without_accents(text), console_width - indent);
+    for (const char* const* plain : {no_break_space, no_break_hyphen}) {
+        const std::string no_break = plain[0];
+        for (std::size_t at; (at = lines.find(no_break)) != std::string::npos;) {
+            lines.replace(at, no_break.size(), plain[1]);
+        }
+    }
+    std::string margin = "  " + label + ":" + std::string(label_width - label.size(), ' ') + "  ";
+    std::size_t begin = 0;
+    for (;;) {
+        std::size_t end = lines.find('\n', begin);
+        out_printf("%s%s\n", margin.c_str(), lines.substr(begin, end - begin).c_str());
+        if (end == std::string::npos) {
+            return;
+        }
+        margin.assign(indent, ' ');
+        begin = end + 1;
     }
 }
 
@@ -233,6 +284,34 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
     }
 }
 
+std::string start_evaluation_text(const batch_config& config) {
+    // Merge knows no --restarts from the CSV: the text is the same either way.
+    return std::string(start_row(config.start).evaluation_cost) +
+           "; uma por execução e, com --restarts, uma a cada reinício";
+}
+
+void print_evaluation_costs(const batch_config& config) {
+    const std::string start_label = "solucao inicial";
+    bool uses_start = false;
+    std::size_t width = 0;
+    for (const method_descriptor* m : config.methods) {
+        uses_start = uses_start || m->needs_start;
+        width = std::max(width, m->name.size());
+    }
+    if (uses_start) {
+        width = std::max(width, start_label.size());
+    }
+    out_printf("\nUma avaliacao (aval) e, em cada metodo (o custo difere; veja ms/exec):\n");
+    for (const method_descriptor* m : config.methods) {
+        print_labelled(
+            m->name, width,
+            m->evaluation_cost.empty() ? "nao informado pelo metodo" : m->evaluation_cost);
+    }
+    if (uses_start) {
+        print_labelled(start_label, width, start_evaluation_text(config));
+    }
+}
+
 void add_to_overall(const std::vector<std::vector<run_result>>& results,
                     const reference_optimum& optimum, std::vector<overall_summary>& totals) {
     totals.resize(results.size());
@@ -249,6 +328,7 @@ void add_to_overall(const std::vector<std::vector<run_result>>& results,
         total.reached += row.reached;
         total.runs += row.runs;
         total.seconds += row.mean_seconds * row.runs;
+        total.evaluations += row.mean_evaluations * row.runs;
         total.distance += row.mean_distance * row.runs;
     }
 }
@@ -337,6 +417,10 @@ bool console_tables::finish(const batch_end& end, output_error&) {
     // Over the instances that ran, when the deadline stopped the batch too.
     if (!optimum_only_ && shown_ > 1 && !totals_.empty()) {
         print_overall(end.config, totals_);
+    }
+    // Once, after the tables: the same for every instance.
+    if (!optimum_only_ && !totals_.empty()) {
+        print_evaluation_costs(end.config);
     }
     return true;
 }

@@ -64,6 +64,11 @@ std::string failed_run_counts(const batch_config& config,
 // first of each failed.
 void print_failed_runs(const batch_config& config,
                        const std::vector<std::vector<run_result>>& every_run);
+// What each method counts as one evaluation, from its descriptor, and what
+// the batch's start counts when a method makes one; for the page in UTF-8,
+// and after the console's tables without accents.
+std::string start_evaluation_text(const batch_config& config);
+void print_evaluation_costs(const batch_config& config);
 
 // One line per method over every instance of the batch.
 struct overall_summary {
@@ -74,6 +79,7 @@ struct overall_summary {
     long long reached = 0;
     long long runs = 0;
     double seconds = 0.0;
+    double evaluations = 0.0;
     double distance = 0.0;
 };
 

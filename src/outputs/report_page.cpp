@@ -114,13 +114,37 @@ std::string optimum_text(const exact_result& result) {
            ", limite " + std::to_string(static_cast<long long>(result.upper_bound));
 }
 
+// What one evaluation is for each method of the batch, and for its start.
+report_statistics evaluation_costs(const batch_config& config) {
+    report_statistics block;
+    block.title = "O que conta como uma avaliação";
+    block.how_to_read =
+        "Os orçamentos, a coluna aval, o ERT e os gráficos contam avaliações da função objetivo, "
+        "mas uma avaliação não custa o mesmo a todos os métodos: avaliações iguais não são "
+        "trabalho igual. Compare também o tempo por execução (ms/exec). O que conta e o que "
+        "não conta está no README, seção \"Evaluations, budgets and trajectories\".";
+    block.table.columns = {"método", "uma avaliação"};
+    bool uses_start = false;
+    for (const method_descriptor* m : config.methods) {
+        uses_start = uses_start || m->needs_start;
+        block.table.rows.push_back({m->name, m->evaluation_cost.empty()
+                                                 ? "não informado pelo método"
+                                                 : m->evaluation_cost});
+    }
+    if (uses_start) {
+        block.table.rows.push_back({"solução inicial", start_evaluation_text(config)});
+    }
+    return block;
+}
+
 // The instance's comparison table, with the numbers of the console's.
 report_table instance_table(const batch_config& config, const recorded_instance& recorded) {
     const exact_result& best = recorded.optimum.penalised;
     report_table table;
     table.caption = "Resultados por método";
-    table.columns = {"método", "exec", "aval",  "melhor", "média",  "desvio",
-                     "pior",   "gap%", "ótimo", "dist",   "ms/exec"};
+    // The time beside the evaluations: one evaluation costs each method its own.
+    table.columns = {"método", "exec", "aval", "ms/exec", "melhor", "média",
+                     "desvio", "pior", "gap%", "ótimo",   "dist"};
     if (!best.proven) {
         table.columns.push_back("gap%lim");
     }
@@ -139,14 +163,14 @@ report_table instance_table(const batch_config& config, const recorded_instance&
             name,
             std::to_string(row.runs),
             compact_count(row.mean_evaluations),
+            decimals_text(row.mean_seconds * 1000.0, 2),
             std::to_string(row.best),
             decimals_text(row.mean, 1),
             decimals_text(row.stddev, 1),
             std::to_string(row.worst),
             row.has_gap ? decimals_text(row.gap_percent, 2) : "-",
             std::to_string(row.reached),
-            row.has_distance ? decimals_text(row.mean_distance, 1) : "-",
-            decimals_text(row.mean_seconds * 1000.0, 2)};
+            row.has_distance ? decimals_text(row.mean_distance, 1) : "-"};
         if (!best.proven) {
             cells.push_back(row.has_bound_gap ? decimals_text(row.bound_gap_percent, 2) : "-");
         }
@@ -158,12 +182,12 @@ report_table instance_table(const batch_config& config, const recorded_instance&
                                               "superior " + std::to_string(best.upper_bound) + ")";
     table.how_to_read =
         "Por método: execuções (exec); média de avaliações da função objetivo por execução "
-        "(aval); melhor, média, desvio padrão amostral e pior função "
-        "objetivo; gap% é a distância da média " +
+        "(aval) e tempo médio por execução, em milissegundos (ms/exec): uma avaliação custa a "
+        "cada método o seu (veja o que conta como uma avaliação); melhor, média, desvio padrão "
+        "amostral e pior função objetivo; gap% é a distância da média " +
         reference +
         ", em porcento; ótimo: execuções que o atingiram; dist: média dos itens em que a solução "
-        "final difere do conjunto ótimo encontrado; ms/exec: tempo médio por execução, em "
-        "milissegundos.";
+        "final difere do conjunto ótimo encontrado.";
     if (clock) {
         table.how_to_read +=
             " * parou pelo relogio: seus resultados dependem da velocidade da maquina.";
@@ -433,17 +457,19 @@ report_table overall_table(const batch_config& config, const batch_record& recor
     table.how_to_read =
         "Por método, sobre as instâncias: quantas (inst), a média dos gaps de cada instância "
         "(gap%; gap%lim contra o limite superior), as execuções que atingiram o ótimo, as "
-        "execuções, a distância média ao conjunto ótimo e o tempo médio por execução.";
-    table.columns = {"método", "inst", "gap%", "gap%lim", "ótimo", "exec", "dist", "ms/exec"};
+        "execuções, a distância média ao conjunto ótimo, e por execução a média de avaliações "
+        "(aval) e o tempo médio, em milissegundos (ms/exec).";
+    table.columns = {"método", "inst", "gap%", "gap%lim", "ótimo",
+                     "exec",   "dist", "aval", "ms/exec"};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
         double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
-        table.rows.push_back({config.methods[i]->name, std::to_string(t.instances),
-                              t.gaps > 0 ? decimals_text(t.gap_sum / t.gaps, 2) : "-",
-                              t.gaps > 0 ? decimals_text(t.bound_gap_sum / t.gaps, 2) : "-",
-                              std::to_string(t.reached), std::to_string(t.runs),
-                              decimals_text(t.distance / runs, 1),
-                              decimals_text(t.seconds / runs * 1000.0, 3)});
+        table.rows.push_back(
+            {config.methods[i]->name, std::to_string(t.instances),
+             t.gaps > 0 ? decimals_text(t.gap_sum / t.gaps, 2) : "-",
+             t.gaps > 0 ? decimals_text(t.bound_gap_sum / t.gaps, 2) : "-",
+             std::to_string(t.reached), std::to_string(t.runs), decimals_text(t.distance / runs, 1),
+             compact_count(t.evaluations / runs), decimals_text(t.seconds / runs * 1000.0, 3)});
     }
     return table;
 }
@@ -655,6 +681,8 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
     }
     more.push_back({"Execuções em paralelo", std::to_string(config.threads)});
     more.push_back({"Scripts dos gráficos", plots.shown});
+
+    page.notes.push_back(evaluation_costs(config));
 
     std::vector<report_link> links;
     if (!csv_link.empty()) {

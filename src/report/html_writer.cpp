@@ -151,8 +151,9 @@ std::string table_html(const report_table& table) {
     return out;
 }
 
-std::string statistics_html(const report_statistics& block) {
-    std::string out = "<h3>" + escape(block.title) + "</h3>\n";
+// A block under its heading, of the level given ("h3").
+std::string statistics_html(const report_statistics& block, const char* heading = "h3") {
+    std::string out = std::string("<") + heading + ">" + escape(block.title) + "</" + heading + ">\n";
     out += paragraph(block.how_to_read, "read");
     if (!block.table.columns.empty() || !block.table.rows.empty()) out += table_html(block.table);
     if (!block.text.empty()) out += "<pre>" + escape(block.text) + "</pre>\n";
@@ -520,6 +521,7 @@ bool has_summary(const report_page& page) {
 }
 
 std::string instance_id(std::size_t index) { return "instancia-" + std::to_string(index + 1); }
+std::string note_id(std::size_t index) { return "nota-" + std::to_string(index + 1); }
 
 std::string page_html(const std::string& dir, const report_page& page, const report_parameters& params,
                       const report_file_writer& write, report_outcome& outcome) {
@@ -554,14 +556,22 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
     out += "</dl>\n</header>\n";
 
     const bool summary = has_summary(page);
-    if (page.instances.size() > 1 || (summary && !page.instances.empty())) {
+    if (page.instances.size() > 1 || ((summary || !page.notes.empty()) && !page.instances.empty())) {
         out += "<nav>\n<h2>Conteúdo</h2>\n<ul>\n";
+        for (std::size_t i = 0; i < page.notes.size(); ++i) {
+            out += "<li><a href=\"#" + note_id(i) + "\">" + escape(page.notes[i].title) + "</a></li>\n";
+        }
         if (summary) out += "<li><a href=\"#resumo\">Todas as instâncias</a></li>\n";
         for (std::size_t i = 0; i < page.instances.size(); ++i) {
             out += "<li><a href=\"#" + instance_id(i) + "\">" + escape(page.instances[i].header.name) +
                    "</a></li>\n";
         }
         out += "</ul>\n</nav>\n";
+    }
+
+    for (std::size_t i = 0; i < page.notes.size(); ++i) {
+        out += "<section id=\"" + note_id(i) + "\">\n" + statistics_html(page.notes[i], "h2") +
+               "</section>\n";
     }
 
     picture_drawer drawer(dir, params, write);

@@ -102,6 +102,9 @@ struct report_page {
     std::string title;  // the page's title and heading; "Experimento" when empty
     report_run run;
     std::vector<report_link> links;  // files of the whole batch
+    // What every section is read with, each block a section of its own after
+    // the header and the contents, before the summary.
+    std::vector<report_statistics> notes;
     report_table summary;            // across instances; not shown when it has no columns
     std::vector<report_statistics> statistics;  // across instances
     std::vector<report_picture> pictures;       // across instances

@@ -26,6 +26,7 @@ method_descriptor sampling_method() {
     method_descriptor m;
     m.name = "amostra";
     m.display_name = "melhor de solucoes sorteadas";
+    m.evaluation_cost = "uma solução sorteada e somada do zero, O(n)";
     set_parameters_and_run(m,
                            parameter_table<sampling_parameters>{count_parameter(
                                {"--samples", "samples", "solucoes sorteadas por execucao"}, 1,

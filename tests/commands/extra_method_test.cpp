@@ -1,6 +1,7 @@
 // A method added from outside: given to the batch program's entry beside the
-// built-in ones, it is in --help, the table, the CSV (its name and its
-// parameter's column) and merge, which reads the parameter back; and lists
+// built-in ones, it is in --help, the table and its note on evaluations, the
+// CSV (its name and its parameter's column) and merge, which reads the
+// parameter back; and lists
 // the program cannot use are refused.
 #include "commands/extra_method.h"
 
@@ -81,6 +82,10 @@ TEST_F(ExtraMethod, RunsInTheTableAndTheCsvAndMergesBack) {
     EXPECT_TRUE(has_line_starting(whole.out, "amostra ")) << whole.out;
     EXPECT_NE(whole.out.find("Parametros fora do padrao do menu: --samples 3\n"),
               std::string::npos);
+    // What it counts as one evaluation, in its own words, closes the tables.
+    EXPECT_TRUE(has_line_starting(
+        whole.out, "  amostra:          uma solucao sorteada e somada do zero, O(n)"))
+        << whole.out;
 
     const std::string csv = dir.read("whole.csv");
     EXPECT_TRUE(ends_with(split_lines(csv).at(0), ",vns_cycles,vns_time,samples"));

@@ -1,6 +1,7 @@
 // The real mochila-experimentos binary on small instance files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -127,7 +128,7 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_EQ(lines.size(), 10u) << r.out;
+    ASSERT_EQ(lines.size(), 20u) << r.out;
     EXPECT_EQ(lines[0],
               "Instancia: peso50.txt e beneficio50.txt, 2 itens, capacidade 1, penalidade 3");
     EXPECT_EQ(lines[1], "Otimo da funcao objetivo: 97");
@@ -154,6 +155,15 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         EXPECT_EQ(lines[8 + i].substr(0, rows[i].size()), rows[i]);
         expect_time_field(lines[8 + i].substr(rows[i].size()));
     }
+    // After the tables, what one evaluation is: a pair of flips against a
+    // whole construction, and the start the pair descent counts too.
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[11], "Uma avaliacao (aval) e, em cada metodo (o custo difere; veja ms/exec):");
+    EXPECT_EQ(lines[12],
+              "  descida2:         um par de flips, pontuado em tempo constante; cada passada");
+    EXPECT_EQ(lines[14], "  grasp:            uma construcao inteira: ordena os n itens pela razao");
+    EXPECT_EQ(lines[16], "                    O(n log n), muito mais trabalho que um flip");
+    EXPECT_EQ(lines[17].substr(0, 42), "  solucao inicial:  a construcao gulosa: o");
 
     std::vector<std::string> csv = split_lines(dir.read("runs.csv"));
     const std::string expected[] = {
@@ -206,7 +216,9 @@ TEST(Program, TableFitsEightyColumns) {
     while (header < lines.size() && lines[header].compare(0, 6, "metodo") != 0) {
         header++;
     }
-    ASSERT_EQ(lines.size(), header + 12) << r.out;
+    // One table of ten rows and its note on the clock, then the note on evaluations.
+    ASSERT_EQ(std::find(lines.begin() + header, lines.end(), "") - lines.begin(), header + 12)
+        << r.out;
     for (std::size_t i = header; i < lines.size(); i++) {
         EXPECT_LE(lines[i].size(), 80u) << lines[i];
     }
@@ -278,12 +290,13 @@ TEST(Program, VnsOnTheClockIsMarkedAsMachineDependent) {
         dir, {"--items", "3", "--runs", "2", "--methods", "vns", "--vns-time", "0.01"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_EQ(lines.size(), 11u) << r.out;
+    ASSERT_GT(lines.size(), 11u) << r.out;
     EXPECT_EQ(lines[5], "VNS: limite de 0.01 segundos por execucao");
     EXPECT_EQ(lines[6], "Parametros fora do padrao do menu: --vns-time 0.01");
     EXPECT_EQ(lines[9].substr(0, 5), "vns* ");
     EXPECT_EQ(lines[10],
               "* parou pelo relogio: seus resultados dependem da velocidade da maquina.");
+    EXPECT_EQ(lines[11], "");
 }
 
 // The sample of the first descent, given to the batch, reaches the VND and
@@ -327,7 +340,12 @@ TEST(Program, RunsPrintNothingAndWriteNoTraceFile) {
                                      "tabu,sa,ag", "--start", "aleatoria", "--threads", "3"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(split_lines(r.out).size(), 10u) << r.out;
+    // The instance's lines and table, a blank line, then the note that closes
+    // every batch's tables.
+    std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_GT(lines.size(), 11u) << r.out;
+    EXPECT_EQ(lines[10], "") << r.out;
+    EXPECT_EQ(lines[11].rfind("Uma avaliacao (aval)", 0), 0u) << r.out;
     EXPECT_FALSE(dir.exists("valordefoBT.out"));
 }
 

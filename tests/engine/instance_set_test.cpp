@@ -27,12 +27,17 @@ std::vector<std::string> batch_args(std::vector<std::string> instances) {
     return args;
 }
 
-// The lines of one instance's block, without the time columns, which vary.
+// The lines of the instances' blocks, without the time columns, which vary,
+// and without the batch's closing note on what an evaluation is.
 std::vector<std::string> without_times(const std::string& out) {
     std::vector<std::string> lines;
     for (const std::string& line : split_lines(out)) {
         if (line.rfind("Tempo do otimo exato:", 0) == 0) {
             continue;
+        }
+        if (line.rfind("Uma avaliacao (aval)", 0) == 0) {
+            lines.pop_back();  // the blank line before it
+            break;
         }
         std::size_t last = line.find_last_of(' ');
         bool table_row = line.size() >= 80 && last != std::string::npos;

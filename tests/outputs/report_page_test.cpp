@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "methods/builtin_methods.h"
 #include "report/html_writer.h"
 #include "support/experiments_support.h"
 #include "support/test_support.h"
@@ -276,6 +277,42 @@ TEST(ReportPage, TwoInstancesHoldTheBatchsTablesLinksAndPictures) {
     for (const std::string& name : folder_entries(dir.file("pagina"))) {
         EXPECT_NE(name[0], '.') << name;
     }
+}
+
+// Equal counts are not equal work: the page says what one evaluation is for
+// each method of the batch, in its descriptor's words, and puts the time per
+// run beside the evaluations in every table that has them.
+TEST(ReportPage, SaysWhatOneEvaluationIsAndShowsTheTimeBesideTheEvaluations) {
+    scratch_dir dir;
+    write_instances(dir);
+    program_result r = run_experiments_binary(dir, two_instances);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string html = dir.read("pagina/index.html");
+    std::vector<std::vector<std::vector<std::string>>> tables = page_tables(html);
+    std::vector<std::vector<std::string>> costs;
+    int beside = 0;
+    for (const auto& table : tables) {
+        if (table[0] == std::vector<std::string>{"método", "uma avaliação"}) {
+            costs = table;
+        }
+        auto aval = std::find(table[0].begin(), table[0].end(), "aval");
+        if (aval != table[0].end()) {
+            EXPECT_EQ(*(aval + 1), "ms/exec");
+            beside++;
+        }
+    }
+    EXPECT_EQ(beside, 3);  // each instance's table and the summary
+    std::vector<std::vector<std::string>> expected = {{"método", "uma avaliação"}};
+    for (const char* name : {"descida1", "grasp", "sa"}) {
+        expected.push_back({name, html_escape(find_method(builtin_methods(), name)->evaluation_cost)});
+    }
+    ASSERT_EQ(costs.size(), 5u) << html;
+    costs.pop_back();  // the start's, after the methods'
+    EXPECT_EQ(costs, expected);
+    EXPECT_NE(html.find("<a href=\"#nota-1\">O que conta como uma avaliação</a>"), std::string::npos);
+    // The console closes its tables with the same words, without accents.
+    EXPECT_NE(r.out.find("\n  grasp:            uma construcao inteira: ordena"), std::string::npos)
+        << r.out;
 }
 
 TEST(ReportPage, OneInstanceDrawsEachRunWithTheScriptsGivenAndLinksACsvGivenElsewhere) {
