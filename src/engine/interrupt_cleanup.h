@@ -9,6 +9,8 @@
 // openat, getdents64, unlinkat and close).
 #pragma once
 
+#include <atomic>
+
 // Most temporary files open at once; a batch writes a handful.
 constexpr int max_temporary_files = 32;
 
@@ -30,6 +32,15 @@ int list_temporary_folder(const char* path);
 
 // Takes the path off the list once it was renamed or removed.
 void forget_temporary(int slot);
+
+// The batch's journal (engine/journal.h): on a signal the handler syncs it,
+// keeps it and says how many runs it holds (runs, read as the handler runs).
+// One at a time; forget_journal before fd is closed.
+void list_journal(int fd, const char* path, const std::atomic<long long>* runs);
+void forget_journal();
+// Whether the handler runs: a run that ends now was cut short by it (its
+// command killed), and is left out of the journal to be run again.
+bool interrupt_under_way();
 
 // Paths still listed, for tests.
 int listed_temporary_count();

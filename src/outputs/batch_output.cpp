@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -38,8 +39,14 @@ bool refuse_with(output_error& error, const std::string& message) {
     return false;
 }
 
+// What the batch writes of its own accord (the study file, the journal)
+// goes by a description in parentheses rather than an option.
+bool of_its_own(const output_destination& place) {
+    return !place.option.empty() && place.option[0] == '(';
+}
+
 std::string named(const output_destination& place) {
-    return place.path + " (" + place.option + ")";
+    return place.path + (of_its_own(place) ? " " : " (") + place.option + (of_its_own(place) ? "" : ")");
 }
 
 }  // namespace
@@ -61,9 +68,14 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
     std::vector<output_destination> places;
     for (const batch_output* output : outputs) {
         for (const output_destination& place : output->destinations()) {
-            places.push_back(place);
+            if (!place.path.empty()) {
+                places.push_back(place);
+            }
         }
     }
+    // What the command line named is reported before what follows from it.
+    std::stable_partition(places.begin(), places.end(),
+                          [](const output_destination& place) { return !of_its_own(place); });
     std::vector<fs::path> read_folders;
     for (const std::string& input : plan.settings.instance_paths) {
         struct stat info {};

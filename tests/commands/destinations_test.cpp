@@ -60,7 +60,12 @@ const destination_case destination_cases[] = {
     // folder inside the one read.
     {"csv_beside_the_page", {"--csv", "R/runs.csv", "--report", "R"}, 0, ""},
     {"log_inside_the_page_folder", {"--log", "R/log", "--report", "R"}, 0, ""},
-    {"log_in_a_folder_inside_the_instance_folder", {"--log", "pasta/log"}, 0, ""},
+    {"log_in_a_folder_inside_the_instance_folder", {"--log", "pasta/log", "--csv", "r.csv"}, 0, ""},
+    // Without a CSV the study file goes beside the log folder: into the
+    // folder read.
+    {"study_file_in_the_instance_folder", {"--log", "pasta/log"}, 2,
+     "A saida pasta/log.toml (a configuracao do lote) ficaria na pasta lida por --instance, e o "
+     "proximo lote sobre ela a leria como instancia."},
 };
 
 class Destinations : public testing::TestWithParam<destination_case> {};
@@ -162,7 +167,7 @@ TEST(FolderAsInput, IsCalledAFolder) {
         {{"--weights", "F", "--items", "3"},
          "mochila-experimentos: F (--weights) e uma pasta, nao um arquivo.\n"},
         {{"merge", "F"},
-         "mochila-experimentos merge: F e uma pasta, nao um CSV de mochila-experimentos (--csv)\n"},
+         "mochila-experimentos merge: F e uma pasta, nao um CSV de mochila-experimentos\n"},
     };
     for (const folder_case& c : cases) {
         program_result r = run_experiments_binary(dir, c.args);

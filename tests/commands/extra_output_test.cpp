@@ -58,7 +58,7 @@ TEST_F(ExtraOutput, IsDrivenThroughEveryStepInOrder) {
 }
 
 TEST_F(ExtraOutput, LeavesNothingWhenTheBatchFails) {
-    // The log's folder is a file: the batch fails after its runs.
+    // The log's folder is a file: the batch is refused before its runs.
     dir.write("L", "");
     program_result r = batch({"--events", "events.txt", "--log", "L"});
     EXPECT_EQ(r.status, 1);

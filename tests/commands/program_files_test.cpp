@@ -39,6 +39,9 @@ void prepare(const scratch_dir& dir) {
 // What prepare leaves, for the folder after a batch that wrote nothing.
 const std::vector<std::string> prepared = {"anterior.csv", "beneficio50.txt", "pasta",
                                            "peso50.txt"};
+// And the study file of a batch that wrote anterior.csv.
+const std::vector<std::string> prepared_and_study = {"anterior.csv", "anterior.csv.toml",
+                                                     "beneficio50.txt", "pasta", "peso50.txt"};
 
 void expect_inputs_unchanged(const scratch_dir& dir) {
     scratch_dir fresh;
@@ -171,11 +174,11 @@ const files_case files_cases[] = {
      0,
      "",
      false,
-     prepared},
+     {"anterior.csv", "anterior.csv.toml", "beneficio50.txt", "pasta", "peso50.txt"}},
     {"csv_to_the_null_device", nothing, {"--csv", "/dev/null"}, {}, 0, "", true, prepared},
     // A closed output is not wanted: the CSV gets its rows and nothing else.
     {"standard_output_closed", nothing, {"--csv", "anterior.csv"}, closed(STDOUT_FILENO), 0, "",
-     false, prepared},
+     false, prepared_and_study},
     {"standard_error_closed_with_progress",
      nothing,
      {"--progress", "--csv", "anterior.csv"},
@@ -183,7 +186,7 @@ const files_case files_cases[] = {
      0,
      "",
      false,
-     prepared},
+     prepared_and_study},
     {"generated_instance_over_the_size_limit",
      nothing,
      {"generate", "--items", "100000", "--output", "anterior.csv"},
@@ -294,7 +297,10 @@ const interrupt_case interrupt_cases[] = {{"sigint", SIGINT, 130}, {"sigterm", S
 
 class ProgramInterrupted : public testing::TestWithParam<interrupt_case> {};
 
-// Killed while its runs go on, the CSV half written in its temporary.
+// Killed while its runs go on (once its study file, made after the CSV's
+// temporary and the journal, is there), the CSV half written in its
+// temporary: the runs that finished stay in the journal, which the message
+// names, beside the study file that resumes them.
 TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) {
     scratch_dir dir;
     prepare(dir);
@@ -302,14 +308,20 @@ TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) 
         dir,
         {"--items", "10", "--capacity", "15", "--methods", "vns", "--vns-time", "0.2", "--runs",
          "100", "--threads", "2", "--csv", "anterior.csv"},
-        ".anterior.csv.tmp.", GetParam().signal, 0.3);
+        "anterior.csv.toml", GetParam().signal, 0.3);
     ASSERT_TRUE(run.signalled) << run.result.err;
     EXPECT_EQ(run.result.signal, 0) << "ended by the program, not the signal";
     EXPECT_EQ(run.result.status, GetParam().status);
     EXPECT_NE(run.result.err.find("mochila-experimentos: interrompido pelo sinal SIG"),
               std::string::npos)
         << run.result.err;
-    EXPECT_EQ(folder_entries(dir.path()), prepared);
+    EXPECT_NE(run.result.err.find(" execucoes concluidas estao em anterior.csv.journal "
+                                  "(--resume as retoma)\n"),
+              std::string::npos)
+        << run.result.err;
+    std::vector<std::string> left = prepared;
+    left.insert(left.begin() + 1, {"anterior.csv.journal", "anterior.csv.toml"});
+    EXPECT_EQ(folder_entries(dir.path()), left);
     EXPECT_EQ(dir.read("anterior.csv"), previous);
     expect_inputs_unchanged(dir);
 }
