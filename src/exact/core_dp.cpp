@@ -708,12 +708,12 @@ bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
 
 // For the items at some positions, the least profitable one weighing at
 // least e (cheapest_above) or the most profitable one weighing at most e.
-// The weights go in buckets, one weight each when they are few, else a range
-// of 2^shift: each bucket keeps its best, spread over the buckets it answers
-// for, and a query reads the nearest bucket lying wholly past e. With ranges
-// it may miss a better item in e's own bucket, which costs pairing a chance
-// at a better set but no correctness: it only proposes sets. Sorting the
-// items instead cost more than the pairing found on large instances.
+// Small weights are looked up directly, one slot per weight. Else the items
+// are put in order of weight by buckets of 2^shift weights and a sort within
+// each bucket, which costs little beside sorting them all, and a query
+// searches e's own bucket only. Each best is spread over the weights it
+// answers for. The answer must be exact: the pairs that fill the capacity
+// exactly are the ones that close the correlated families of wide range.
 template <class Item>
 class outside_index {
   public:
@@ -724,9 +724,68 @@ class outside_index {
         for (int k = from; k < to; k++) top = std::max<i64>(top, items[k].w);
         const i64 most = std::min<i64>(4 * static_cast<i64>(to - from) + 4096, i64{1} << 18);
         while ((top >> shift_) >= most) shift_++;
-        best_.assign(static_cast<std::size_t>(top >> shift_) + 1, -1);
-        for (int k = from; k < to; k++) keep_better(best_[static_cast<std::size_t>(items[k].w >> shift_)], k);
-        std::size_t m = best_.size();
+        const std::size_t buckets = static_cast<std::size_t>(top >> shift_) + 1;
+        if (shift_ == 0) {
+            best_.assign(buckets, -1);
+            for (int k = from; k < to; k++) {
+                keep_better(best_[static_cast<std::size_t>(items[k].w)], k);
+            }
+            spread();
+            return;
+        }
+        start_.assign(buckets + 1, 0);
+        for (int k = from; k < to; k++) start_[static_cast<std::size_t>(items[k].w >> shift_) + 1]++;
+        for (std::size_t b = 0; b < buckets; b++) start_[b + 1] += start_[b];
+        best_.resize(static_cast<std::size_t>(to - from));
+        {
+            std::vector<int> fill(start_.begin(), start_.end() - 1);
+            for (int k = from; k < to; k++) {
+                int& at = fill[static_cast<std::size_t>(items[k].w >> shift_)];
+                best_[static_cast<std::size_t>(at++)] = k;
+            }
+        }
+        auto lighter = [&items](int x, int y) { return items[x].w < items[y].w; };
+        for (std::size_t b = 0; b < buckets; b++) {
+            if (start_[b + 1] - start_[b] > 1) {
+                std::sort(best_.begin() + start_[b], best_.begin() + start_[b + 1], lighter);
+            }
+        }
+        order_ = best_;  // each best then spread from its own place
+        spread();
+    }
+
+    // Position of the item, or -1 when none qualifies.
+    int query(i64 e) const {
+        if (best_.empty()) return -1;
+        if (shift_ == 0) {
+            const i64 top = static_cast<i64>(best_.size()) - 1;
+            if (cheapest_above_) return e > top ? -1 : best_[static_cast<std::size_t>(std::max<i64>(e, 0))];
+            return e < 0 ? -1 : best_[static_cast<std::size_t>(std::min(e, top))];
+        }
+        const i64 top = static_cast<i64>(start_.size()) - 2;
+        if (cheapest_above_) {
+            if (e <= 0) return best_[0];
+            const i64 b = e >> shift_;
+            if (b > top) return -1;
+            const std::size_t k = first_past(b, e);
+            return k == order_.size() ? -1 : best_[k];
+        }
+        if (e < 0) return -1;
+        const std::size_t k = first_past(std::min(e >> shift_, top), e + 1);
+        return k == 0 ? -1 : best_[k - 1];
+    }
+
+  private:
+    // Index of the first weight >= e, e's bucket being b.
+    std::size_t first_past(i64 b, i64 e) const {
+        const auto lo = order_.begin() + start_[static_cast<std::size_t>(b)];
+        const auto hi = order_.begin() + start_[static_cast<std::size_t>(b) + 1];
+        auto below = [this](int k, i64 v) { return items_[k].w < v; };
+        return static_cast<std::size_t>(std::lower_bound(lo, hi, e, below) - order_.begin());
+    }
+
+    void spread() {
+        const std::size_t m = best_.size();
         if (cheapest_above_) {
             for (std::size_t k = m; k-- > 1;) keep_better(best_[k - 1], best_[k]);
         } else {
@@ -734,22 +793,6 @@ class outside_index {
         }
     }
 
-    // Position of the item, or -1 when none qualifies.
-    int query(i64 e) const {
-        if (best_.empty()) return -1;
-        const i64 top = static_cast<i64>(best_.size()) - 1;
-        i64 bucket;
-        if (cheapest_above_) {
-            bucket = e <= 0 ? 0 : ((e - 1) >> shift_) + 1;
-            if (bucket > top) return -1;
-        } else {
-            bucket = e < 0 ? -1 : std::min(((e + 1) >> shift_) - 1, top);
-            if (bucket < 0) return -1;
-        }
-        return best_[static_cast<std::size_t>(bucket)];
-    }
-
-  private:
     void keep_better(int& slot, int candidate) const {
         if (candidate < 0) return;
         if (slot < 0 || (cheapest_above_ ? items_[candidate].p < items_[slot].p
@@ -761,6 +804,10 @@ class outside_index {
     const item_vector<Item>& items_;
     bool cheapest_above_;
     int shift_ = 0;
+    std::vector<int> start_;  // of each bucket in order_, and the end
+    std::vector<int> order_;  // the positions by weight
+    // Best among the weights up to or from here: by weight when shift_ is 0,
+    // else by place in order_; -1 for none.
     std::vector<int> best_;
 };
 

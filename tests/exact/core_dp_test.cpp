@@ -9,6 +9,7 @@
 #include "engine/optimum.h"
 #include "exact/exact_support.h"
 #include "exact/hard_classes.h"
+#include "instances/generator.h"
 
 namespace {
 
@@ -173,6 +174,35 @@ TEST(CoreDpBundles, CopiesOfFewKindsMatchTheWeightProgramme) {
                 ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "") << where;
             }
         }
+    }
+}
+
+// Inverse strongly correlated items of a wide range and few of them: the
+// optimum fills the capacity exactly, and only pairing a state with the one
+// outside item of just the missing weight finds it, so a lookup that misses
+// weights within its bucket leaves them unproven. Optima from the solver as it
+// was before pairing used buckets, too slow to check by a programme on weights.
+TEST(CoreDpPairing, ExactFillsOfWideInverseCorrelatedInstances) {
+    struct pairing_case {
+        std::int64_t n, range, index;
+        std::uint64_t seed;
+        std::int64_t optimum;
+    };
+    for (pairing_case c : {pairing_case{300, 10000000, 50, 1, 800058640}, pairing_case{300, 3000000, 75, 3, 363336556},
+                           pairing_case{500, 3000000, 25, 1, 201676852}, pairing_case{500, 10000000, 75, 1, 1991324617}}) {
+        generator_params g;
+        g.family = instance_family::inverse_strongly_correlated;
+        g.n = c.n;
+        g.range = c.range;
+        g.index = c.index;
+        g.seed = c.seed;
+        instance_data inst = generate_instance(g);
+        std::string where = "n " + std::to_string(c.n) + ", R " + std::to_string(c.range) + ", seed " +
+                            std::to_string(c.seed) + ", index " + std::to_string(c.index);
+        exact_result got = solve_feasible(inst.weights, inst.benefits, inst.capacity, exact_parameters{});
+        ASSERT_TRUE(got.proven) << where;
+        ASSERT_EQ(got.value, c.optimum) << where;
+        ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "") << where;
     }
 }
 
