@@ -247,7 +247,7 @@ void declare_budget_options(option_set& declared, const std::string& group, long
                             double& seconds, bool& restarts) {
     declared.add_integer("--budget-evaluations", "E",
                          "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
-                         "solucao que teve (o que conta como avaliacao esta no README)",
+                         "solucao que teve (o que conta como avaliacao esta em docs/batch.md)",
                          group, 1, 1000000000000000000LL, evaluations);
     declared.add_seconds("--budget-seconds",
                          "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
