@@ -46,7 +46,8 @@ class BatchError(RuntimeError):
 
 
 # The CSV's columns that hold text; every other one is a number, or empty.
-_TEXT_COLUMNS = {"method", "start", "instance", "status", "message", "label"}
+_TEXT_COLUMNS = {"method", "start", "instance", "status", "message", "label",
+                 "shard", "grid_methods", "instance_hash", "version"}
 
 
 def save_instance(instance, path):

@@ -13,7 +13,8 @@ import mochila
 from conftest import csv_rows, run_program
 
 TIMES = {"seconds", "exact_seconds"}
-TEXT = {"method", "start", "instance", "status", "message", "label"}
+TEXT = {"method", "start", "instance", "status", "message", "label",
+        "shard", "grid_methods", "instance_hash", "version"}
 
 
 def endless_ea(problem, seed, rate=1.0):
