@@ -25,7 +25,8 @@ for program in mochila mochila-experimentos; do
         echo "scripts/readme-help.sh: no program at $build/$program" >&2
         exit 1
     fi
-    "$build/$program" --help > "$work/$program.help"
+    # The README shows the Portuguese help, whatever the caller's language.
+    env -u LANGUAGE LC_ALL=C "$build/$program" --help > "$work/$program.help"
 done
 
 # Every page with a marked block; build folders hold no page of ours.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/line_cache.h"
@@ -37,10 +38,11 @@ void random_descent(const instance& inst, run_state& state,
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
     long long& fo = state.fo;
+    const index_range items = range_of(n);
     int iter = 0;
     long long delta = force_one_pass;
     while (delta > 0 || iter <= iter_max) {
-        int j = random_index(n);
+        int j = random_index(items);
         flip(s, j);
         delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);
@@ -60,7 +62,7 @@ void random_descent(const instance& inst, run_state& state,
 method_descriptor random_descent_method() {
     method_descriptor m =
         describe_method("randomica", "descida randomica", 3, 0, start_guard::six_dashes, true);
-    m.evaluation_cost = "um flip sorteado, pontuado em tempo constante";
+    m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_descent_parameters>{count_parameter(
                                {"--random-descent-iter", "random_descent_iter",

@@ -1,5 +1,6 @@
 #include "local_search/random_non_ascent.h"
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/random.h"
@@ -11,9 +12,10 @@ void random_non_ascent(const instance& inst, run_state& state,
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
     long long& fo = state.fo;
+    const index_range items = range_of(n);
     int iter = 0;
     while (iter <= iter_max) {
-        int j = random_index(n);
+        int j = random_index(items);
         flip(s, j);
         long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);
@@ -37,7 +39,7 @@ void random_non_ascent(const instance& inst, run_state& state,
 method_descriptor random_non_ascent_method() {
     method_descriptor m = describe_method("nao-ascendente", "randomico nao ascendente", 4, 0,
                                           start_guard::six_dashes, true);
-    m.evaluation_cost = "um flip sorteado, pontuado em tempo constante";
+    m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_non_ascent_parameters>{count_parameter(
                                {"--non-ascent-iter", "non_ascent_iter",

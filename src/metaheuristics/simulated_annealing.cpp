@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/line_cache.h"
@@ -35,12 +36,13 @@ double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& b
                            long long peso, long long fo, int sa_max) {
     double t = 2.0;
     out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
+    const index_range items = range_of(n);
     int aceitos = 0;
     int min_aceitos = static_cast<int>(sa_max * 0.9);
     while (aceitos < min_aceitos) {
         out_printf("temperatura inicial = %f \n", t);
         for (int k = 0; k < sa_max; k++) {
-            int j = random_index(n);
+            int j = random_index(items);
             flip(s, j);
             long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
             if (accepts(delta, t)) {
@@ -82,11 +84,12 @@ void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
     long long fo_star = fo;
     double t = t0;
     int levels = 0;
+    const index_range items = range_of(n);
     out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
 
     while (t > t_final) {
         for (int k = 0; k < sa_max; k++) {
-            int j = random_index(n);
+            int j = random_index(items);
             flip(s, j);
             print_attempt(s[j] == 1, j, weights[j]);
             long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
@@ -152,9 +155,9 @@ constexpr double min_t_final = 1e-9;
 method_descriptor simulated_annealing_method() {
     method_descriptor m =
         describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um flip sorteado, pontuado em tempo constante, com um sorteio e uma exponencial quando "
-        "não melhora; também na busca da temperatura inicial";
+        "não melhora; também na busca da temperatura inicial");
     parameter_table<sa_parameters> table = {
         real_parameter(
             {"--sa-cooling", "sa_cooling", "fator de resfriamento da temperatura a cada nivel"},
