@@ -94,7 +94,7 @@ const char* const footer =
     "avaliacoes iguais nao sao trabalho igual (compare ms/exec).\n"
     "\n"
     "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
-    "para aritmetica de 64 bits, aviso com --strict), se o CSV nao pode ser gravado, se uma "
+    "para aritmetica de 64 bits sem --optimum-only, aviso com --strict), se o CSV nao pode ser gravado, se uma "
     "execucao de um metodo do programa falha ou se falta memoria (o lote que nao cabe e "
     "recusado antes das execucoes; a execucao de um comando de --external que falha fica no CSV "
     "e fora das tabelas, sem mudar a saida); "
@@ -237,7 +237,7 @@ void declare_exact_options(option_set& declared, experiment_options& options) {
                          group, options.exact_seconds);
     declared.add_flag("--optimum-only",
                       "so calcula e mostra os otimos de cada instancia, sem executar metodo algum "
-                      "nem gravar o CSV",
+                      "nem gravar o CSV; aceita instancias alem da aritmetica de 64 bits",
                       group, options.optimum_only);
 }
 
