@@ -47,7 +47,7 @@ inline instance_figures figures_of(const instance& inst) {
 
 // The items' figures as given: n from the vectors, the penalty derived. The
 // two vectors must be of one length (std::invalid_argument otherwise); whether
-// the instance fits the arithmetic is objective_width's to say.
+// the instance fits the arithmetic is fits_64_bit_arithmetic's to say.
 instance make_instance(std::vector<int> weights, std::vector<int> benefits, long long capacity);
 
 // The arithmetic that the objective of every solution of the instance, and
