@@ -6,12 +6,6 @@
 
 namespace {
 
-std::int64_t clamp_to_int64(wide_int v) {
-    constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
-    return v > top ? top : v < bottom ? bottom : static_cast<std::int64_t>(v);
-}
-
 // Floor of a / b for b > 0.
 wide_int floor_div(wide_int a, wide_int b) {
     wide_int q = a / b;
@@ -20,7 +14,7 @@ wide_int floor_div(wide_int a, wide_int b) {
 
 }  // namespace
 
-wide_int lp_bound(std::vector<bound_item> items, std::int64_t capacity) {
+wide_int exact_lp_bound(std::vector<bound_item> items, std::int64_t capacity) {
     items.erase(std::remove_if(items.begin(), items.end(),
                                [](const bound_item& it) { return it.p <= 0; }),
                 items.end());
@@ -56,7 +50,7 @@ wide_int lp_bound(std::vector<bound_item> items, std::int64_t capacity) {
     return acc_p;
 }
 
-std::int64_t count_within(std::vector<std::int64_t> values, wide_int limit, bool smallest_first) {
+std::int64_t exact_count_within(std::vector<std::int64_t> values, wide_int limit, bool smallest_first) {
     auto before = [smallest_first](std::int64_t a, std::int64_t b) {
         return smallest_first ? a < b : a > b;
     };
@@ -96,46 +90,4 @@ std::int64_t count_within(std::vector<std::int64_t> values, wide_int limit, bool
         lo = e;
     }
     return count;
-}
-
-std::int64_t cardinality_bound(const std::vector<bound_item>& items, std::int64_t capacity,
-                               std::int64_t z) {
-    std::size_t n = items.size();
-    if (n == 0) {
-        return 0;
-    }
-    long double mw = 0, mp = 0;
-    for (const bound_item& it : items) {
-        mw += it.w;
-        mp += it.p;
-    }
-    mw /= n;
-    mp /= n;
-    long double sww = 0, swp = 0;
-    for (const bound_item& it : items) {
-        sww += (it.w - mw) * (it.w - mw);
-        swp += (it.w - mw) * (it.p - mp);
-    }
-    long double slope = sww > 0 ? swp / sww : 0;
-    long double fitted = mp - slope * mw;
-    long double top = static_cast<long double>(std::numeric_limits<std::int64_t>::max() / 4);
-    if (!(std::fabs(fitted) < top)) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    std::int64_t lambda = static_cast<std::int64_t>(std::llround(fitted));
-    std::int64_t count = 0;
-    if (lambda >= 0) {
-        std::vector<std::int64_t> w(n);
-        for (std::size_t j = 0; j < n; j++) w[j] = items[j].w;
-        count = count_within(std::move(w), capacity, true);
-    } else {
-        // Fewest items worth more than z: one more than the largest profits
-        // that sum to z or less.
-        std::vector<std::int64_t> p(n);
-        for (std::size_t j = 0; j < n; j++) p[j] = items[j].p;
-        count = count_within(std::move(p), z, false) + 1;
-    }
-    std::vector<bound_item> shifted(items);
-    for (bound_item& it : shifted) it.p -= lambda;
-    return clamp_to_int64(static_cast<wide_int>(lambda) * count + lp_bound(std::move(shifted), capacity));
 }

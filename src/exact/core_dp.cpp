@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "exact/bounds.h"
+#include "exact/subset_sum.h"
 
 namespace {
 
@@ -17,11 +21,35 @@ using steady = std::chrono::steady_clock;
 
 constexpr i64 minus_infinity = std::numeric_limits<i64>::min();
 
-struct item {
-    i64 w;
-    i64 p;
+// An item by the caller's index: 12 bytes for int instances, 24 for wide
+// ones, since every byte of the copy is a fresh page to fault in.
+template <class V>
+struct basic_item {
+    V w;
+    V p;
     int index;  // in the caller's vectors
 };
+
+// Leaves new elements uninitialised, so that sizing a vector before filling
+// it costs no pass of its own.
+template <class T>
+struct uninitialised_allocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = uninitialised_allocator<U>;
+    };
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... A>
+    void construct(U* at, A&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
+    }
+};
+
+template <class Item>
+using item_vector = std::vector<Item, uninitialised_allocator<Item>>;
 
 // A partial set: the break solution changed by some of the core's items.
 // Bit k of `changes` tells whether the k-th latest step changed its item.
@@ -45,9 +73,7 @@ struct rate {
     i64 p = 0;
     i64 w = 0;
     bool present = false;
-    bool small = false;  // both below 2^31, so products with small factors fit 64 bits
 };
-constexpr i64 small_limit = i64{1} << 31;
 
 // The best set the programme has met: the state it comes from (its weight,
 // profit and latest changes) and how many steps had been taken then.
@@ -81,37 +107,8 @@ class deadline {
     steady::time_point end_;
 };
 
-// Whether a state can still lead to a set of value above `z` within capacity:
-// a state under capacity may only gain the next added item's rate per unit of
-// room; one over capacity must shed its excess at no less than the next
-// removed item's rate.
-bool promising(const state& c, i64 capacity, i64 z, const rate& add, const rate& remove) {
-    if (c.w <= capacity) {
-        i64 need = z + 1 - c.p;
-        if (need <= 0) {
-            return true;
-        }
-        if (!add.present) {
-            return false;
-        }
-        i64 room = capacity - c.w;
-        if (add.small && room < small_limit && need < small_limit) {
-            return room * add.p >= need * add.w;
-        }
-        return static_cast<i128>(room) * add.p >= static_cast<i128>(need) * add.w;
-    }
-    i64 margin = c.p - z - 1;
-    if (!remove.present || margin < 0) {
-        return false;
-    }
-    i64 excess = c.w - capacity;
-    if (remove.small && margin < small_limit && excess < small_limit) {
-        return margin * remove.w >= excess * remove.p;
-    }
-    return static_cast<i128>(margin) * remove.w >= static_cast<i128>(excess) * remove.p;
-}
-
-// The same bound as a value, for reporting when the search stops early.
+// The bound merge_with tests a state against, as a value, for reporting when
+// the search stops early.
 i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remove) {
     if (c.w <= capacity) {
         if (!add.present) {
@@ -127,6 +124,53 @@ i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remov
     return c.p - whole;
 }
 
+// A list of states in one block, left uninitialised: the merge writes the
+// states it keeps without clearing first. The block grows by realloc, which
+// moves a large block's pages instead of touching fresh ones: new memory costs
+// a page fault per 4 KB, a large share of a short solve.
+class state_list {
+  public:
+    state_list() = default;
+    explicit state_list(const state& first) {
+        make_room(1);
+        data_[0] = first;
+        size_ = 1;
+    }
+    state_list(const state_list&) = delete;
+    state_list& operator=(const state_list&) = delete;
+    ~state_list() { std::free(data_); }
+    // Room for n states, growing by half at least but past `most` only as
+    // far as n; what the list held may be lost when it must grow.
+    void make_room(std::size_t n, std::size_t most = 0) {
+        if (n > capacity_) {
+            std::size_t grown = std::max(n, std::min(capacity_ + capacity_ / 2, std::max(n, most)));
+            void* block = std::realloc(data_, grown * sizeof(state));
+            if (block == nullptr) {
+                throw std::bad_alloc();
+            }
+            data_ = static_cast<state*>(block);
+            capacity_ = grown;
+        }
+    }
+    state* data() { return data_; }
+    const state* begin() const { return data_; }
+    const state* end() const { return data_ + size_; }
+    const state& operator[](std::size_t k) const { return data_[k]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void resize(std::size_t n) { size_ = n; }
+    void swap(state_list& other) {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+  private:
+    state* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Settings of one pass of the programme over its states.
 struct merge_context {
     i64 capacity;
@@ -139,89 +183,166 @@ struct merge_context {
     const deadline* clock;
 };
 
+i128 magnitude(i128 v) { return v < 0 ? -v : v; }
+
+// Whether every bound product of the merge fits 64 bits: the states' room
+// (capacity - weight) and need (z + 1 - profit) range over what the lightest
+// and heaviest states give, z rising at most to the best profit met.
+bool products_fit(const state_list& from, i64 dw, i64 dp, const merge_context& ctx) {
+    const state& lo = from[0];
+    const state& hi = from[from.size() - 1];
+    i128 min_w = std::min<i128>(lo.w, static_cast<i128>(lo.w) + dw);
+    i128 max_w = std::max<i128>(hi.w, static_cast<i128>(hi.w) + dw);
+    i128 min_p = std::min<i128>(lo.p, static_cast<i128>(lo.p) + dp);
+    i128 max_p = std::max<i128>(hi.p, static_cast<i128>(hi.p) + dp);
+    i128 z_hi = std::max<i128>(ctx.z, max_p);
+    i128 room = std::max(magnitude(ctx.capacity - min_w), magnitude(ctx.capacity - max_w));
+    i128 need = std::max(magnitude(z_hi + 1 - min_p), magnitude(ctx.z + 1 - max_p));
+    i128 factor = std::max({ctx.add.p, ctx.add.w, ctx.remove.p, ctx.remove.w, i64{1}});
+    const i128 limit = i128{1} << 62;
+    return room < limit / factor && need < limit / factor;
+}
+
 // Combines the states with and without one item (dw, dp > 0 to add it, < 0 to
 // remove it), keeping the list sorted by weight with rising profits, and drops
 // the states that cannot beat z. Any state within capacity above z becomes the
 // incumbent and raises z.
-merge_outcome merge(const std::vector<state>& from, std::vector<state>& to, i64 dw, i64 dp,
-                    merge_context& ctx, incumbent& best) {
-    to.clear();
-    std::size_t m = from.size();
-    std::size_t i = 0;
-    std::size_t k = 0;
+//
+// A state can still lead to a set above z within capacity when, under
+// capacity, the room left at the next added item's rate pays for what it
+// lacks, or, over capacity, its margin over z pays for shedding the excess at
+// the next removed item's rate: with room = C - w and need = z + 1 - p both
+// read room * p' >= need * w' for that item's (p', w'), an absent item being
+// worth nothing. Product is wide enough for those products.
+//
+// The lists are walked in runs: the unchanged states lighter than the next
+// changed one go in a tight loop whose test rarely changes outcome.
+template <class Product>
+merge_outcome merge_with(const state_list& from, state_list& to, i64 dw, i64 dp,
+                         merge_context& ctx, incumbent& best) {
+    const std::size_t m = from.size();
+    to.make_room(std::min(2 * m, ctx.max_states + 1), ctx.max_states + 1);
+    state* out = to.data();
+    std::size_t size = 0;
+    const std::size_t most = ctx.max_states;
+    const i64 capacity = ctx.capacity;
+    const i64 add_p = ctx.add.present ? ctx.add.p : 0;
+    const i64 add_w = ctx.add.present ? ctx.add.w : 1;
+    const i64 remove_p = ctx.remove.present ? ctx.remove.p : 1;
+    const i64 remove_w = ctx.remove.present ? ctx.remove.w : 0;
+    i64 z = ctx.z;
     i64 last_p = minus_infinity;
-    std::size_t checked = 0;
-    while (i < m || k < m) {
-        state c;
-        if (k == m || (i < m && (from[i].w < from[k].w + dw ||
-                                 (from[i].w == from[k].w + dw && from[i].p >= from[k].p + dp)))) {
-            c = from[i++];
-            c.changes <<= 1;
-        } else {
-            c = from[k++];
-            c.w += dw;
-            c.p += dp;
-            c.changes = (c.changes << 1) | 1u;
-        }
-        if ((++checked & 0x3fff) == 0 && ctx.clock->passed()) {
-            return merge_outcome::out_of_time;
-        }
-        // A lighter state at least as profitable dominates it, and its bound too.
-        if (c.p <= last_p) {
-            continue;
-        }
-        last_p = c.p;
-        if (c.w <= ctx.capacity && c.p > ctx.z) {
-            ctx.z = c.p;
-            best.p = c.p;
-            best.w = c.w;
-            best.changes = c.changes;
-            best.steps = ctx.steps;
-            best.from_states = true;
-            best.extra = -1;
-            if (ctx.stop_on_better) {
-                return merge_outcome::done;
+    unsigned until_clock = 0x4000;
+    merge_outcome outcome = merge_outcome::done;
+    // Keeps the state unless dominated or hopeless; false when the merge must stop.
+    auto emit = [&](i64 w, i64 p, std::uint64_t changes) __attribute__((always_inline)) {
+        if (--until_clock == 0) {
+            until_clock = 0x4000;
+            if (ctx.clock->passed()) {
+                outcome = merge_outcome::out_of_time;
+                return false;
             }
         }
-        if (!promising(c, ctx.capacity, ctx.z, ctx.add, ctx.remove)) {
-            continue;
+        // A lighter state at least as profitable dominates it, and its bound too.
+        if (p <= last_p) {
+            return true;
         }
-        if (to.size() >= ctx.max_states) {
-            return merge_outcome::out_of_room;
+        last_p = p;
+        if (w <= capacity) {
+            if (p > z) {
+                z = p;
+                best.p = p;
+                best.w = w;
+                best.changes = changes;
+                best.steps = ctx.steps;
+                best.from_states = true;
+                best.extra = -1;
+                if (ctx.stop_on_better) {
+                    return false;
+                }
+            }
+            if (static_cast<Product>(capacity - w) * add_p < static_cast<Product>(z + 1 - p) * add_w) {
+                return true;
+            }
+        } else if (static_cast<Product>(capacity - w) * remove_p <
+                   static_cast<Product>(z + 1 - p) * remove_w) {
+            return true;
         }
-        to.push_back(c);
+        if (size == most) {
+            outcome = merge_outcome::out_of_room;
+            return false;
+        }
+        out[size++] = {w, p, changes};
+        return true;
+    };
+    std::size_t i = 0;
+    std::size_t k = 0;
+    bool going = true;
+    while (going && i < m && k < m) {
+        const i64 bw = from[k].w + dw;
+        const i64 bp = from[k].p + dp;
+        // At equal weights the more profitable goes first, the other then
+        // being dominated.
+        while (going && i < m && (from[i].w < bw || (from[i].w == bw && from[i].p >= bp))) {
+            going = emit(from[i].w, from[i].p, from[i].changes << 1);
+            i++;
+        }
+        if (going && i < m) {
+            going = emit(bw, bp, (from[k].changes << 1) | 1u);
+            k++;
+        }
     }
-    return merge_outcome::done;
+    for (; going && i < m; i++) going = emit(from[i].w, from[i].p, from[i].changes << 1);
+    for (; going && k < m; k++) going = emit(from[k].w + dw, from[k].p + dp, (from[k].changes << 1) | 1u);
+    ctx.z = z;
+    to.resize(size);
+    return outcome;
 }
 
+merge_outcome merge(const state_list& from, state_list& to, i64 dw, i64 dp, merge_context& ctx,
+                    incumbent& best) {
+    if (from.empty()) {
+        to.resize(0);
+        return merge_outcome::done;
+    }
+    return products_fit(from, dw, dp, ctx) ? merge_with<i64>(from, to, dw, dp, ctx, best)
+                                           : merge_with<i128>(from, to, dw, dp, ctx, best);
+}
+
+template <class Item>
 class core_search {
   public:
-    core_search(std::vector<item> items, i64 capacity, const exact_parameters& params,
+    // total_weight: of the items, more than capacity.
+    core_search(item_vector<Item> items, i64 capacity, i64 total_weight, const exact_parameters& params,
                 const deadline& clock)
         : items_(std::move(items)),
           capacity_(capacity),
+          total_weight_(total_weight),
           max_states_(static_cast<std::size_t>(std::max<i64>(1, params.max_states))),
           clock_(clock) {}
 
-    // Runs the search; fills `in` (0/1 per position in items()) and returns
-    // whether optimality was proven, with the bound in `upper`.
-    bool run(std::vector<int>& in, i64& upper);
-    const std::vector<item>& items() const { return items_; }
+    // Runs the search; sets to 1 the entries of `solution` (by the caller's
+    // index, 0 for every item here on entry) of the best set found, and
+    // returns whether it was proven optimal, with the bound in `upper`.
+    bool run(std::vector<int>& solution, i64& upper);
+    const item_vector<Item>& items() const { return items_; }
 
   private:
     void find_break();
+    int move_ahead(int lo, int hi, const Item& pivot, bool strictly, i64& w, i64& p);
     void settle_sorted(int lo, int hi, i64 before_w, i64 before_p);
-    bool keep_right(const item& it) const;
-    bool keep_left(const item& it) const;
+    bool keep_right(const Item& it) const;
+    bool keep_left(const Item& it) const;
     int next_add();
     int next_remove();
     rate rate_of(int pos) const;
-    bool rebuild(std::vector<int>& in);
-    void pair_with_outside(const std::vector<state>& states);
+    bool rebuild(std::vector<int>& solution);
+    void pair_with_outside(const state_list& states);
     bool replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found);
 
-    std::vector<item> items_;
+    item_vector<Item> items_;
     i64 capacity_;
+    i64 total_weight_;
     std::size_t max_states_;
     const deadline& clock_;
 
@@ -237,14 +358,13 @@ class core_search {
     int t_hi_ = 0;
     i64 z_ = 0;
     std::vector<step> steps_;
-    std::vector<int> greedy_;  // the first incumbent, by the caller's indices
-    void greedy_set(std::vector<int>& in) const;
     incumbent best_;
 };
 
 // Sorts a small range by efficiency and finds the break item in it.
-void core_search::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
-    std::sort(items_.begin() + lo, items_.begin() + hi, more_efficient<item>);
+template <class Item>
+void core_search<Item>::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
+    std::sort(items_.begin() + lo, items_.begin() + hi, more_efficient<Item>);
     int k = lo;
     while (before_w + items_[k].w <= capacity_) {
         before_w += items_[k].w;
@@ -260,14 +380,82 @@ void core_search::settle_sorted(int lo, int hi, i64 before_w, i64 before_p) {
     t_hi_ = hi;
 }
 
+// Moves the items more efficient than `pivot` to the front of [lo, hi) by
+// a branchless pass (which side an item goes is a coin toss a branch would
+// mispredict), returning where they end and adding up their weights and
+// profits.
+template <class Item>
+int core_search<Item>::move_ahead(int lo, int hi, const Item& pivot, bool strictly, i64& w, i64& p) {
+    int i = lo;
+    for (int j = lo; j < hi; j++) {
+        Item x = items_[j];
+        bool ahead = strictly ? more_efficient(x, pivot) : !more_efficient(pivot, x);
+        items_[j] = items_[i];
+        items_[i] = x;
+        i64 mask = -static_cast<i64>(ahead);
+        w += static_cast<i64>(x.w) & mask;
+        p += static_cast<i64>(x.p) & mask;
+        i += ahead;
+    }
+    return i;
+}
+
 // Partitions by efficiency around a pivot, always into the side that holds the
 // break item, so that only a short range about it ends up sorted; the other
 // sides wait in the pending stacks. The caller makes sure not everything fits.
-void core_search::find_break() {
+//
+// On many items the first cut comes from a sample instead: the items at
+// evenly spaced places, sorted, show about where the break lies by their
+// weights scaled to the whole, and two pivots some way either side of it split
+// the items in two branchless passes, leaving a few percent between them for
+// the partitions.
+template <class Item>
+void core_search<Item>::find_break() {
     int lo = 0;
     int hi = static_cast<int>(items_.size());
     i64 before_w = 0;
     i64 before_p = 0;
+    constexpr int sample_size = 4096;
+    constexpr int margin = 128;  // sample places either side of the estimate
+    if (hi >= 4 * sample_size) {
+        std::vector<Item> sample(sample_size);
+        i64 sample_w = 0;
+        for (int t = 0; t < sample_size; t++) {
+            sample[t] = items_[static_cast<std::size_t>(static_cast<i64>(t) * hi / sample_size)];
+            sample_w += sample[t].w;
+        }
+        std::sort(sample.begin(), sample.end(), more_efficient<Item>);
+        double scale = static_cast<double>(total_weight_) / static_cast<double>(sample_w);
+        double share = 0;
+        int r = 0;
+        while (r < sample_size - 1 && share + static_cast<double>(sample[r].w) * scale <= static_cast<double>(capacity_)) {
+            share += static_cast<double>(sample[r].w) * scale;
+            r++;
+        }
+        const Item upper = sample[std::max(0, r - margin)];
+        const Item lower = sample[std::min(sample_size - 1, r + margin)];
+        i64 ahead_w = 0, ahead_p = 0, mid_w = 0, mid_p = 0;
+        int a = move_ahead(0, hi, upper, true, ahead_w, ahead_p);
+        int b = move_ahead(a, hi, lower, false, mid_w, mid_p);
+        if (ahead_w > capacity_) {
+            if (b < hi) right_pending_.push_back({b, hi});
+            if (a < b) right_pending_.push_back({a, b});
+            hi = a;
+        } else if (ahead_w + mid_w <= capacity_) {
+            if (a > 0) left_pending_.push_back({0, a});
+            if (a < b) left_pending_.push_back({a, b});
+            lo = b;
+            before_w = ahead_w + mid_w;
+            before_p = ahead_p + mid_p;
+        } else {
+            if (a > 0) left_pending_.push_back({0, a});
+            if (b < hi) right_pending_.push_back({b, hi});
+            lo = a;
+            hi = b;
+            before_w = ahead_w;
+            before_p = ahead_p;
+        }
+    }
     while (true) {
         if (hi - lo <= 16) {
             settle_sorted(lo, hi, before_w, before_p);
@@ -306,20 +494,23 @@ void core_search::find_break() {
 
 // An item after the break may enter a better set only if the bound with it
 // forced in, at the break item's rate for the rest, beats z.
-bool core_search::keep_right(const item& it) const {
-    const item& b = items_[brk_];
+template <class Item>
+bool core_search<Item>::keep_right(const Item& it) const {
+    const Item& b = items_[brk_];
     return static_cast<i128>(capacity_ - wb_ - it.w) * b.p >=
            static_cast<i128>(z_ + 1 - pb_ - it.p) * b.w;
 }
 
 // Likewise an item before the break may leave it.
-bool core_search::keep_left(const item& it) const {
-    const item& b = items_[brk_];
+template <class Item>
+bool core_search<Item>::keep_left(const Item& it) const {
+    const Item& b = items_[brk_];
     return static_cast<i128>(capacity_ - wb_ + it.w) * b.p >=
            static_cast<i128>(z_ + 1 - pb_ + it.p) * b.w;
 }
 
-int core_search::next_add() {
+template <class Item>
+int core_search<Item>::next_add() {
     while (true) {
         while (t_ < t_hi_) {
             if (keep_right(items_[t_])) {
@@ -350,13 +541,14 @@ int core_search::next_add() {
             if (e > g) right_pending_.push_back({g, e});
             m = g;
         }
-        std::sort(items_.begin() + a, items_.begin() + m, more_efficient<item>);
+        std::sort(items_.begin() + a, items_.begin() + m, more_efficient<Item>);
         t_ = a;
         t_hi_ = m;
     }
 }
 
-int core_search::next_remove() {
+template <class Item>
+int core_search<Item>::next_remove() {
     while (true) {
         while (s_ > s_lo_) {
             if (keep_left(items_[s_ - 1])) {
@@ -386,27 +578,28 @@ int core_search::next_remove() {
             if (e > g) left_pending_.push_back({g, e});
             m = e;
         }
-        std::sort(items_.begin() + m, items_.begin() + c, more_efficient<item>);
+        std::sort(items_.begin() + m, items_.begin() + c, more_efficient<Item>);
         s_ = c;
         s_lo_ = m;
     }
 }
 
-rate core_search::rate_of(int pos) const {
+template <class Item>
+rate core_search<Item>::rate_of(int pos) const {
     rate r;
     if (pos >= 0) {
         r.p = items_[pos].p;
         r.w = items_[pos].w;
         r.present = true;
-        r.small = r.p < small_limit && r.w < small_limit;
     }
     return r;
 }
 
-bool core_search::run(std::vector<int>& in, i64& upper) {
+template <class Item>
+bool core_search<Item>::run(std::vector<int>& solution, i64& upper) {
     find_break();
     int n = static_cast<int>(items_.size());
-    const item& b = items_[brk_];
+    const Item& b = items_[brk_];
     // Bound on the optimum: Dantzig's, then also the count bound.
     i64 ceiling = pb_ + static_cast<i64>(static_cast<i128>(capacity_ - wb_) * b.p / b.w);
     // States merged so far. Pairing and the count bound cost a few passes over
@@ -416,17 +609,16 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
     i64 next_pairing = 4 * static_cast<i64>(n) + 4096;
 
     // First incumbent: the break solution filled greedily with what still fits
-    // after the break, in the order the partition left.
-    // Positions move as pending ranges get sorted, so it is kept by index.
+    // after the break, in the order the partition left, marked at once in
+    // the solution by index (positions move as pending ranges get sorted).
     i64 gw = wb_;
     i64 gp = pb_;
-    greedy_.reserve(items_.size());
-    for (int k = 0; k < brk_; k++) greedy_.push_back(items_[k].index);
+    for (int k = 0; k < brk_; k++) solution[items_[k].index] = 1;
     for (int k = brk_; k < n; k++) {
         if (gw + items_[k].w <= capacity_) {
             gw += items_[k].w;
             gp += items_[k].p;
-            greedy_.push_back(items_[k].index);
+            solution[items_[k].index] = 1;
         }
     }
     z_ = gp;
@@ -434,8 +626,8 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
     best_.w = gw;
     best_.from_states = false;
 
-    std::vector<state> states{{wb_, pb_, 0}};
-    std::vector<state> next;
+    state_list states({wb_, pb_, 0});
+    state_list next;
     bool proven = true;
     upper = ceiling;
     // Bound of every better set when the search stops with these states, the
@@ -468,7 +660,7 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
             steps_.push_back({pos, add});
             merge_context ctx{capacity_, z_, rate_of(next_add()), rate_of(next_remove()),
                               steps_.size(), false, max_states_, &clock_};
-            const item& it = items_[pos];
+            const Item& it = items_[pos];
             merge_outcome out =
                 merge(states, next, add ? it.w : -it.w, add ? it.p : -it.p, ctx, best_);
             z_ = ctx.z;
@@ -485,11 +677,9 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
                 // Again each time the work doubles.
                 next_pairing *= 2;
                 pair_with_outside(states);
-                if (!counted) {
+                if (!counted && z_ < ceiling) {
                     counted = true;
-                    std::vector<bound_item> all(items_.size());
-                    for (std::size_t k = 0; k < items_.size(); k++) all[k] = {items_[k].w, items_[k].p};
-                    ceiling = std::min(ceiling, std::max(z_, cardinality_bound(all, capacity_, z_)));
+                    ceiling = std::min(ceiling, std::max(z_, cardinality_bound(items_, capacity_, z_)));
                 }
             }
             if (states.empty() || z_ >= ceiling) {
@@ -504,37 +694,38 @@ bool core_search::run(std::vector<int>& in, i64& upper) {
         upper = z_;
     }
     upper = std::max(upper, z_);
-    if (!rebuild(in)) {
-        greedy_set(in);
-        proven = false;
-        upper = std::max(upper, z_);
+    if (best_.from_states) {
+        for (const Item& it : items_) solution[it.index] = 0;
+        if (!rebuild(solution)) {
+            // The break solution: its items stay before the break.
+            for (int k = 0; k < n; k++) solution[items_[k].index] = k < brk_ ? 1 : 0;
+            proven = false;
+            upper = std::max(upper, z_);
+        }
     }
     return proven;
 }
 
 // For the items at some positions, the least profitable one weighing at
-// least e (cheapest_above) or the most profitable one weighing at most e:
-// by direct lookup when the weights are small, else by binary search.
+// least e (cheapest_above) or the most profitable one weighing at most e.
+// The weights go in buckets, one weight each when they are few, else a range
+// of 2^shift: each bucket keeps its best, spread over the buckets it answers
+// for, and a query reads the nearest bucket lying wholly past e. With ranges
+// it may miss a better item in e's own bucket, which costs pairing a chance
+// at a better set but no correctness: it only proposes sets. Sorting the
+// items instead cost more than the pairing found on large instances.
+template <class Item>
 class outside_index {
   public:
-    outside_index(const std::vector<item>& items, int from, int to, bool cheapest_above)
+    outside_index(const item_vector<Item>& items, int from, int to, bool cheapest_above)
         : items_(items), cheapest_above_(cheapest_above) {
+        if (from >= to) return;
         i64 top = 0;
-        for (int k = from; k < to; k++) top = std::max(top, items[k].w);
-        direct_ = top <= 4 * static_cast<i64>(to - from) + 4096;
-        if (direct_) {
-            best_.assign(static_cast<std::size_t>(top) + 1, -1);
-            for (int k = from; k < to; k++) keep_better(best_[items[k].w], k);
-        } else {
-            std::vector<int> order;
-            order.reserve(static_cast<std::size_t>(std::max(0, to - from)));
-            for (int k = from; k < to; k++) order.push_back(k);
-            std::sort(order.begin(), order.end(),
-                      [&items](int x, int y) { return items[x].w < items[y].w; });
-            for (int k : order) weights_.push_back(items[k].w);
-            best_ = std::move(order);
-        }
-        // Spread each best over the weights it answers for.
+        for (int k = from; k < to; k++) top = std::max<i64>(top, items[k].w);
+        const i64 most = std::min<i64>(4 * static_cast<i64>(to - from) + 4096, i64{1} << 18);
+        while ((top >> shift_) >= most) shift_++;
+        best_.assign(static_cast<std::size_t>(top >> shift_) + 1, -1);
+        for (int k = from; k < to; k++) keep_better(best_[static_cast<std::size_t>(items[k].w >> shift_)], k);
         std::size_t m = best_.size();
         if (cheapest_above_) {
             for (std::size_t k = m; k-- > 1;) keep_better(best_[k - 1], best_[k]);
@@ -546,27 +737,16 @@ class outside_index {
     // Position of the item, or -1 when none qualifies.
     int query(i64 e) const {
         if (best_.empty()) return -1;
-        std::size_t k;
-        if (direct_) {
-            i64 top = static_cast<i64>(best_.size()) - 1;
-            if (cheapest_above_) {
-                if (e > top) return -1;
-                k = static_cast<std::size_t>(std::max<i64>(e, 0));
-            } else {
-                if (e < 0) return -1;
-                k = static_cast<std::size_t>(std::min(e, top));
-            }
-        } else if (cheapest_above_) {
-            k = static_cast<std::size_t>(std::lower_bound(weights_.begin(), weights_.end(), e) -
-                                         weights_.begin());
-            if (k == weights_.size()) return -1;
+        const i64 top = static_cast<i64>(best_.size()) - 1;
+        i64 bucket;
+        if (cheapest_above_) {
+            bucket = e <= 0 ? 0 : ((e - 1) >> shift_) + 1;
+            if (bucket > top) return -1;
         } else {
-            k = static_cast<std::size_t>(std::upper_bound(weights_.begin(), weights_.end(), e) -
-                                         weights_.begin());
-            if (k == 0) return -1;
-            k--;
+            bucket = e < 0 ? -1 : std::min(((e + 1) >> shift_) - 1, top);
+            if (bucket < 0) return -1;
         }
-        return best_[k];
+        return best_[static_cast<std::size_t>(bucket)];
     }
 
   private:
@@ -578,10 +758,9 @@ class outside_index {
         }
     }
 
-    const std::vector<item>& items_;
+    const item_vector<Item>& items_;
     bool cheapest_above_;
-    bool direct_ = false;
-    std::vector<i64> weights_;
+    int shift_ = 0;
     std::vector<int> best_;
 };
 
@@ -589,9 +768,10 @@ class outside_index {
 // profitable item before it that sheds the excess, or adding the most
 // profitable one after it that still fits. Items outside the core keep their
 // break status in every state, so the set is the state's plus one flip.
-void core_search::pair_with_outside(const std::vector<state>& states) {
-    outside_index before(items_, 0, s_, true);
-    outside_index after(items_, t_, static_cast<int>(items_.size()), false);
+template <class Item>
+void core_search<Item>::pair_with_outside(const state_list& states) {
+    outside_index<Item> before(items_, 0, s_, true);
+    outside_index<Item> after(items_, t_, static_cast<int>(items_.size()), false);
     for (const state& c : states) {
         bool over = c.w > capacity_;
         int flip = over ? before.query(c.w - capacity_) : after.query(capacity_ - c.w);
@@ -611,19 +791,12 @@ void core_search::pair_with_outside(const std::vector<state>& states) {
     }
 }
 
-void core_search::greedy_set(std::vector<int>& in) const {
-    int top = 0;
-    for (const item& it : items_) top = std::max(top, it.index);
-    std::vector<char> taken(static_cast<std::size_t>(top) + 1, 0);
-    for (int j : greedy_) taken[j] = 1;
-    in.assign(items_.size(), 0);
-    for (std::size_t k = 0; k < items_.size(); k++) in[k] = taken[items_[k].index];
-}
 
 // Replays the first `steps` steps from the break solution, with bounds taken
 // against the target, until some state is at most target_w heavy and at least
 // target_p profitable: the ancestor of the incumbent, or one as good.
-bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found) {
+template <class Item>
+bool core_search<Item>::replay(std::size_t steps, i64 target_w, i64 target_p, incumbent& found) {
     if (wb_ <= target_w && pb_ >= target_p) {
         found.steps = 0;
         found.w = wb_;
@@ -641,10 +814,10 @@ bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumben
         next_remove_after[k] = nr;
         (steps_[k].add ? na : nr) = steps_[k].pos;
     }
-    std::vector<state> states{{wb_, pb_, 0}};
-    std::vector<state> next;
+    state_list states({wb_, pb_, 0});
+    state_list next;
     for (std::size_t k = 0; k < steps && !states.empty(); k++) {
-        const item& it = items_[steps_[k].pos];
+        const Item& it = items_[steps_[k].pos];
         bool add = steps_[k].add;
         incumbent hit;
         merge_context ctx{target_w,
@@ -674,20 +847,11 @@ bool core_search::replay(std::size_t steps, i64 target_w, i64 target_p, incumben
 
 // The incumbent's state remembers only its latest steps; earlier ones are
 // recovered by replaying the search towards the state before them.
-bool core_search::rebuild(std::vector<int>& in) {
-    if (!best_.from_states) {
-        greedy_set(in);
-        return true;
-    }
-    int n = static_cast<int>(items_.size());
-    in.assign(n, 0);
-    for (int k = 0; k < brk_; k++) in[k] = 1;
+template <class Item>
+bool core_search<Item>::rebuild(std::vector<int>& solution) {
+    for (int k = 0; k < brk_; k++) solution[items_[k].index] = 1;
     if (best_.extra >= 0) {
-        for (int k = 0; k < n; k++) {
-            if (items_[k].index == best_.extra) {
-                in[k] = 1 - in[k];
-            }
-        }
+        solution[best_.extra] ^= 1;
     }
     std::size_t steps = best_.steps;
     std::uint64_t changes = best_.changes;
@@ -698,8 +862,8 @@ bool core_search::rebuild(std::vector<int>& in) {
         for (std::size_t k = 0; k < known; k++) {
             if ((changes >> k) & 1u) {
                 const step& st = steps_[steps - 1 - k];
-                const item& it = items_[st.pos];
-                in[st.pos] = st.add ? 1 : 0;
+                const Item& it = items_[st.pos];
+                solution[it.index] = st.add ? 1 : 0;
                 w -= st.add ? it.w : -it.w;
                 p -= st.add ? it.p : -it.p;
             }
@@ -729,69 +893,193 @@ void check_input(std::size_t nw, std::size_t nb, i64 capacity) {
     }
 }
 
-}  // namespace
+// Whether a sample of the items shows them to be copies of few kinds, by
+// weight and profit (the spanner instances have twenty kinds).
+template <class Item>
+bool few_kinds(const item_vector<Item>& items) {
+    constexpr std::size_t sample_size = 256;
+    std::vector<std::pair<i64, i64>> sample(sample_size);
+    for (std::size_t t = 0; t < sample_size; t++) {
+        const Item& it = items[t * items.size() / sample_size];
+        sample[t] = {it.w, it.p};
+    }
+    std::sort(sample.begin(), sample.end());
+    std::size_t kinds = static_cast<std::size_t>(std::unique(sample.begin(), sample.end()) - sample.begin());
+    return kinds * 8 <= sample_size;
+}
 
-exact_result solve_feasible_wide(const std::vector<std::int64_t>& weights,
-                                 const std::vector<std::int64_t>& benefits,
-                                 std::int64_t capacity, const exact_parameters& params) {
+// The search on bundles of copies: each kind of item (same weight and
+// profit) becomes bundles of 1, 2, 4, ... copies and the rest, which can
+// make up any number of copies, so the core grows by bundles instead of by
+// copies, the same optimum in a few hundred steps where copies would take
+// tens of thousands. Marks the chosen items in solution as core_search::run
+// does; reorders items.
+template <class Item>
+bool solve_bundled(item_vector<Item>& items, i64 capacity, i64 total_weight, const exact_parameters& params,
+                   const deadline& clock, std::vector<int>& solution, i64& upper) {
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.w != b.w ? a.w < b.w : a.p < b.p; });
+    using wide_item = basic_item<i64>;
+    item_vector<wide_item> bundles;
+    std::vector<std::pair<std::size_t, std::size_t>> copies;  // first and count, in items
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t last = first;
+        while (last < items.size() && items[last].w == items[first].w && items[last].p == items[first].p) last++;
+        std::size_t left = last - first;
+        std::size_t at = first;
+        for (std::size_t size = 1; left > 0; size *= 2) {
+            std::size_t take = std::min(size, left);
+            // Heavier than the capacity: never taken, nor needed to count
+            // up to the copies that fit.
+            if (static_cast<i64>(take) * items[first].w <= capacity) {
+                bundles.push_back({static_cast<i64>(take) * items[first].w, static_cast<i64>(take) * items[first].p,
+                                   static_cast<int>(copies.size())});
+                copies.push_back({at, take});
+            }
+            at += take;
+            left -= take;
+        }
+        first = last;
+    }
+    std::vector<int> chosen(copies.size(), 0);
+    core_search<wide_item> search(std::move(bundles), capacity, total_weight, params, clock);
+    bool proven = search.run(chosen, upper);
+    for (std::size_t b = 0; b < copies.size(); b++) {
+        if (!chosen[b]) continue;
+        for (std::size_t k = copies[b].first; k < copies[b].first + copies[b].second; k++) solution[items[k].index] = 1;
+    }
+    return proven;
+}
+
+// Either width of input: the int one is not widened first, which would cost a
+// copy of every item on instances where the programme itself is short.
+template <class V>
+exact_result solve_any(const std::vector<V>& weights, const std::vector<V>& benefits, i64 capacity,
+                       const exact_parameters& params) {
     deadline clock(params.time_limit_seconds);
     check_input(weights.size(), benefits.size(), capacity);
     std::size_t n = weights.size();
     exact_result result;
     result.solution.assign(n, 0);
-    // Weightless items cost nothing; worthless or oversized ones never help.
-    std::vector<item> free_items;
-    free_items.reserve(n);
+    // One pass: weightless items cost nothing, worthless or oversized ones
+    // never help, the rest are copied for the search, but only once some
+    // profit differs from its weight: a subset sum is read in place (the
+    // copy's pages, untouched, cost nothing).
+    using Item = basic_item<V>;
+    auto kept = [&](std::size_t j) { return weights[j] != 0 && benefits[j] != 0 && weights[j] <= capacity; };
+    item_vector<Item> free_items(n);
+    std::size_t count = 0;
+    std::size_t copied = 0;
+    auto copy_until = [&](std::size_t end) {
+        for (std::size_t j = copied == 0 ? 0 : static_cast<std::size_t>(free_items[copied - 1].index) + 1; j < end; j++) {
+            if (kept(j)) free_items[copied++] = {weights[j], benefits[j], static_cast<int>(j)};
+        }
+    };
     i64 free_weight = 0;
+    bool subset_sum = true;
+    i64 divisor = 0;
     for (std::size_t j = 0; j < n; j++) {
-        if (weights[j] < 0 || benefits[j] < 0) {
+        const V w = weights[j];
+        const V p = benefits[j];
+        if ((w | p) < 0) {
             throw std::invalid_argument("peso ou beneficio negativo no item " + std::to_string(j));
         }
-        if (benefits[j] == 0 || weights[j] > capacity) {
+        if (w == 0 || p == 0 || w > capacity) {
+            if (w == 0 && p != 0) {
+                result.solution[j] = 1;
+                result.value += p;
+            }
             continue;
         }
-        if (weights[j] == 0) {
+        if (subset_sum && w != p) {
+            subset_sum = false;
+            copy_until(j);
+        }
+        if (!subset_sum) free_items[copied++] = {w, p, static_cast<int>(j)};
+        count++;
+        free_weight += w;
+        if (divisor != 1) {
+            divisor = std::gcd(divisor, static_cast<i64>(w));
+        }
+    }
+    auto take_all = [&]() {
+        for (std::size_t j = 0; j < n; j++) {
+            if (!kept(j)) continue;
             result.solution[j] = 1;
             result.value += benefits[j];
-            continue;
+            result.weight += weights[j];
         }
-        free_items.push_back({weights[j], benefits[j], static_cast<int>(j)});
-        free_weight += weights[j];
-    }
-    bool proven = true;
-    i64 upper_extra = 0;
+    };
     if (free_weight <= capacity) {
-        for (const item& it : free_items) {
-            result.solution[it.index] = 1;
-            result.value += it.p;
-            result.weight += it.w;
+        take_all();
+        result.proven = true;
+        result.upper_bound = result.value;
+        result.seconds = clock.elapsed();
+        return result;
+    }
+    // Every set weighs a multiple of the weights' divisor.
+    const i64 usable = capacity - capacity % divisor;
+    if (subset_sum) {
+        // The items where they are, absent ones weighing nothing.
+        struct in_place {
+            const std::vector<V>& weights;
+            const decltype(kept)& keep;
+            std::size_t size() const { return weights.size(); }
+            sized_item operator[](std::size_t j) const {
+                return {keep(j) ? static_cast<i64>(weights[j]) : 0, static_cast<int>(j)};
+            }
+        };
+        std::vector<int> chosen;
+        if (fill_exactly(in_place{weights, kept}, divisor, usable / divisor, chosen)) {
+            for (int j : chosen) {
+                result.solution[j] = 1;
+                result.value += benefits[j];
+                result.weight += weights[j];
+            }
+            result.proven = true;
+            result.upper_bound = result.value;
+            result.seconds = clock.elapsed();
+            return result;
         }
-    } else {
-        core_search search(std::move(free_items), capacity, params, clock);
-        std::vector<int> in;
-        i64 upper = 0;
-        proven = search.run(in, upper);
-        i64 base = result.value;
-        const std::vector<item>& items = search.items();
-        for (std::size_t k = 0; k < items.size(); k++) {
-            if (in[k]) {
-                result.solution[items[k].index] = 1;
-                result.value += items[k].p;
-                result.weight += items[k].w;
+        copy_until(n);
+    }
+    free_items.resize(count);
+    i64 upper = 0;
+    bool proven = false;
+    const i64 base = result.value;
+    if (count >= 256 && few_kinds(free_items)) {
+        proven = solve_bundled(free_items, usable, free_weight, params, clock, result.solution, upper);
+        for (const Item& it : free_items) {
+            if (result.solution[it.index]) {
+                result.value += it.p;
+                result.weight += it.w;
             }
         }
-        upper_extra = base + upper - result.value;
+    } else {
+        core_search<Item> search(std::move(free_items), usable, free_weight, params, clock);
+        proven = search.run(result.solution, upper);
+        for (const Item& it : search.items()) {
+            if (result.solution[it.index]) {
+                result.value += it.p;
+                result.weight += it.w;
+            }
+        }
     }
     result.proven = proven;
-    result.upper_bound = result.value + std::max<i64>(0, upper_extra);
+    result.upper_bound = result.value + std::max<i64>(0, base + upper - result.value);
     result.seconds = clock.elapsed();
     return result;
 }
 
+}  // namespace
+
+exact_result solve_feasible_wide(const std::vector<std::int64_t>& weights,
+                                 const std::vector<std::int64_t>& benefits,
+                                 std::int64_t capacity, const exact_parameters& params) {
+    return solve_any(weights, benefits, capacity, params);
+}
+
 exact_result solve_feasible(const std::vector<int>& weights, const std::vector<int>& benefits,
                             std::int64_t capacity, const exact_parameters& params) {
-    check_input(weights.size(), benefits.size(), capacity);
-    std::vector<i64> w(weights.begin(), weights.end());
-    std::vector<i64> p(benefits.begin(), benefits.end());
-    return solve_feasible_wide(w, p, capacity, params);
+    return solve_any(weights, benefits, capacity, params);
 }

@@ -22,6 +22,12 @@
 // (exact_parameters::max_states) and the clock is read once a step and every
 // 16,384 states: on either limit the answer is the incumbent, a real set,
 // with the largest bound of the live states, proven false.
+//
+// When every profit equals its weight (subset sum) the capacity is first
+// filled exactly if it can be (subset_sum.h), which proves the set optimal;
+// only otherwise does the programme run. When a sample shows the items to be
+// copies of few kinds (same weight and profit), the programme runs on
+// bundles of 1, 2, 4, ... copies of each kind instead of on the copies.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -69,6 +70,35 @@ TEST_P(BoundsFamilies, BoundTheOptimumAndMatchSorting) {
             sum += sorted[expected++];
         }
         ASSERT_EQ(count_within(w, c.capacity, true), expected) << c.text();
+    }
+}
+
+// Thousands of items, so that the buckets hold many each, with profits
+// lowered by shifts that leave them spread, bunched or all of one
+// efficiency (strongly correlated less R/10): the linear bound and the count
+// agree with sorting everything.
+TEST_P(BoundsFamilies, BucketsMatchSortingOnManyItems) {
+    std::mt19937_64 rng(4100 + static_cast<int>(GetParam()));
+    knapsack_instance inst = make_instance(GetParam(), 5000, 1000, rng);
+    std::vector<bound_item> items = as_bound_items(inst, inst.weight_sum);
+    for (std::int64_t shift : {std::int64_t{0}, std::int64_t{100}, std::int64_t{-500}, std::int64_t{999}}) {
+        for (std::int64_t capacity : {inst.weight_sum / 100, inst.weight_sum / 2, inst.weight_sum - 1}) {
+            std::vector<bound_item> lowered = items;
+            for (bound_item& it : lowered) it.p -= shift;
+            ASSERT_TRUE(lp_bound(items, capacity, shift) == sorted_lp(lowered, capacity))
+                << "shift " << shift << ", capacity " << capacity;
+        }
+    }
+    std::vector<std::int64_t> p;
+    for (const bound_item& it : items) p.push_back(it.p);
+    std::vector<std::int64_t> sorted = p;
+    std::sort(sorted.begin(), sorted.end(), std::greater<std::int64_t>());
+    for (wide_int limit : {wide_int{0}, wide_int{inst.benefit_sum / 3}, wide_int{inst.benefit_sum}}) {
+        std::int64_t expected = 0;
+        for (wide_int sum = 0; expected < static_cast<std::int64_t>(sorted.size()) && sum + sorted[expected] <= limit;) {
+            sum += sorted[expected++];
+        }
+        ASSERT_EQ(count_within(p, limit, false), expected);
     }
 }
 

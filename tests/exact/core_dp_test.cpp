@@ -8,6 +8,7 @@
 
 #include "engine/optimum.h"
 #include "exact/exact_support.h"
+#include "exact/hard_classes.h"
 
 namespace {
 
@@ -79,6 +80,38 @@ TEST_P(CoreDpFamilies, ProvesHalfCapacityInstances) {
     }
 }
 
+// Enough items that the break is first looked for from a sample, with light
+// weights and a small capacity so that the weight programme stays quick: as
+// drawn, and with the items at the sampled places made the most (or the
+// least) efficient, which puts the estimate on the wrong side of the break.
+TEST(CoreDpManyItems, SampledBreakMatchesTheWeightProgramme) {
+    const int n = 17000;
+    struct sampled_case {
+        family f;
+        int r;
+        int arrangement;  // 0 as drawn, 1 sampled places most efficient, 2 least
+        int share;        // the capacity is the weight sum over this
+    };
+    for (sampled_case c : {sampled_case{family::uncorrelated, 4, 0, 25}, sampled_case{family::uncorrelated, 4, 1, 8},
+                           sampled_case{family::strongly_correlated, 10, 2, 25}}) {
+        std::mt19937_64 rng(31 + c.arrangement);
+        knapsack_instance inst = make_instance(c.f, n, c.r, rng);
+        for (int t = 0; c.arrangement != 0 && t < 4096; t++) {
+            std::size_t j = static_cast<std::size_t>(static_cast<std::int64_t>(t) * n / 4096);
+            inst.weights[j] = c.arrangement == 1 ? 1 : 10;
+            inst.benefits[j] = c.arrangement == 1 ? 10 : 1;
+        }
+        std::int64_t weight_sum = 0;
+        for (int w : inst.weights) weight_sum += w;
+        std::int64_t capacity = weight_sum / c.share;
+        exact_result got = solve_feasible(inst.weights, inst.benefits, capacity, exact_parameters{});
+        std::string where = "arrangement " + std::to_string(c.arrangement);
+        ASSERT_TRUE(got.proven) << where;
+        ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, capacity)) << where;
+        ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, capacity, 0, true), "") << where;
+    }
+}
+
 // On this instance the optimum turns up more steps into the core than a state
 // remembers, so its set is rebuilt by replaying the search.
 TEST(CoreDpRebuild, RecoversStepsOlderThanAStateRemembers) {
@@ -93,6 +126,60 @@ TEST(CoreDpRebuild, RecoversStepsOlderThanAStateRemembers) {
 
 INSTANTIATE_TEST_SUITE_P(All, CoreDpFamilies, ::testing::ValuesIn(all_families()),
                          family_test_name());
+
+class CoreDpHardClasses : public ::testing::TestWithParam<int> {};
+
+// The hard classes, from a few items to a few hundred with R up to 1,000 and
+// capacities through the series: the optimum of the weight programme, proven.
+TEST_P(CoreDpHardClasses, MatchTheWeightProgramme) {
+    int c = GetParam();
+    for (int n : {5, 40, 200}) {
+        for (int r : {100, 1000}) {
+            for (int h : {1, 50, 90}) {
+                instance_data inst = hard_classes::make(c, n, r, h, 100, 1000u * n + h);
+                std::string where = inst.name;
+                exact_result got = solve_feasible(inst.weights, inst.benefits, inst.capacity, exact_parameters{});
+                ASSERT_TRUE(got.proven) << where;
+                ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, inst.capacity))
+                    << where;
+                ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "")
+                    << where;
+            }
+        }
+    }
+}
+
+// Copies of few kinds of item (the spanner classes have twenty, strongly
+// correlated items with R = 20 as many), which the search takes in bundles:
+// the optimum of the weight programme, proven, from the copies themselves.
+TEST(CoreDpBundles, CopiesOfFewKindsMatchTheWeightProgramme) {
+    for (int n : {300, 2000}) {
+        for (int h : {10, 50}) {
+            std::vector<instance_data> cases;
+            for (int c : {11, 12, 13}) cases.push_back(hard_classes::make(c, n, 100, h, 100, 77u * n + h));
+            std::mt19937_64 rng(5u * n + h);
+            knapsack_instance strong = make_instance(family::strongly_correlated, n, 20, rng);
+            instance_data made;
+            made.name = "strongly correlated, R 20";
+            made.weights = strong.weights;
+            made.benefits = strong.benefits;
+            made.capacity = strong.weight_sum * h / 101;
+            cases.push_back(made);
+            for (const instance_data& inst : cases) {
+                std::string where = inst.name;
+                exact_result got = solve_feasible(inst.weights, inst.benefits, inst.capacity, exact_parameters{});
+                ASSERT_TRUE(got.proven) << where;
+                ASSERT_EQ(got.value, best_feasible_benefit(n, inst.weights, inst.benefits, inst.capacity)) << where;
+                ASSERT_EQ(inconsistency(got, inst.weights, inst.benefits, inst.capacity, 0, true), "") << where;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CoreDpHardClasses, ::testing::ValuesIn(hard_classes::all()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return name_from(hard_classes::name(info.param).c_str());
+                         });
 
 struct feasible_case {
     const char* what;
@@ -124,7 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
         feasible_case{"worthless items are left", {1, 1, 1}, {0, 0, 0}, 2, 0},
         feasible_case{"greedy by efficiency is wrong", {6, 5, 5}, {9, 7, 7}, 10, 14},
         feasible_case{"break item alone is best", {1, 10}, {2, 15}, 10, 15},
-        feasible_case{"all efficiencies equal", {4, 6, 3, 7, 5}, {4, 6, 3, 7, 5}, 12, 12}),
+        feasible_case{"all efficiencies equal", {4, 6, 3, 7, 5}, {4, 6, 3, 7, 5}, 12, 12},
+        // Profit equal to weight: the subset-sum path, and its way back to
+        // the general programme when the capacity cannot be met exactly.
+        feasible_case{"subset sum with capacity zero", {3, 5}, {3, 5}, 0, 0},
+        feasible_case{"subset sum where all fit", {3, 5, 7}, {3, 5, 7}, 20, 15},
+        feasible_case{"subset sum of one item", {9}, {9}, 10, 9},
+        feasible_case{"subset sum of equal weights", {5, 5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5, 5}, 23, 20},
+        feasible_case{"subset sum with no exact fill", {6, 10, 15}, {6, 10, 15}, 20, 16},
+        feasible_case{"subset sum of even weights under an odd capacity", {4, 6, 8, 10}, {4, 6, 8, 10}, 11,
+                      10},
+        feasible_case{"profits equal to weights until the last item", {3, 5, 7, 4}, {3, 5, 7, 9}, 10, 14}),
     [](const ::testing::TestParamInfo<feasible_case>& info) { return name_from(info.param.what); });
 
 // A hard instance stopped by the clock or by the state cap still answers with

@@ -105,7 +105,15 @@ std::vector<std::string> table_without_times(const std::string& out) {
             continue;
         }
         rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
-        lines.push_back(rows ? line.substr(0, line.find_last_of(' ')) : line);
+        if (!rows) {
+            lines.push_back(line);
+            continue;
+        }
+        // The padding before the time is as wide as the widest time, so it
+        // goes with it.
+        std::string kept = line.substr(0, line.find_last_of(' '));
+        kept.erase(kept.find_last_not_of(' ') + 1);
+        lines.push_back(kept);
     }
     return lines;
 }
