@@ -7,6 +7,9 @@ grid_prepare() {
     program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
-    # Files of an earlier grid in the same folder must not be merged into this one.
-    rm -f "$out"/shard-*.csv "$out"/shard-*.txt "$out/merged.csv" "$out/table.txt"
+    # Files of an earlier grid in the same folder must not be merged into this
+    # one, nor its journals resumed by it.
+    rm -f "$out"/shard-*.csv "$out"/shard-*.txt "$out"/shard-*.csv.toml "$out"/shard-*.csv.journal \
+        "$out/merged.csv" "$out/merged.csv.toml" "$out/table.txt"
+    rm -rf "$out"/shard-*-log "$out/merged-log"
 }

@@ -5,8 +5,10 @@
 #
 #   merge.sbatch PROGRAM N OUT
 #
-# Reads OUT/shard-1.csv .. OUT/shard-N.csv in shard order and writes the joined
-# runs to OUT/merged.csv and the table to OUT/table.txt.
+# Reads OUT/shard-1.csv .. OUT/shard-N.csv in shard order (and each shard's
+# OUT/shard-I-log) and writes the joined runs to OUT/merged.csv, the table to
+# OUT/table.txt and the whole grid's trajectories (anytime tables, IOH data) to
+# OUT/merged-log.
 #SBATCH --job-name=mochila-merge
 #SBATCH --ntasks=1
 set -euo pipefail
@@ -17,4 +19,4 @@ files=()
 for ((i = 1; i <= shards; i++)); do
     files+=("$out/shard-$i.csv")
 done
-exec "$program" merge --csv "$out/merged.csv" "${files[@]}" > "$out/table.txt"
+exec "$program" merge --csv "$out/merged.csv" --log "$out/merged-log" "${files[@]}" > "$out/table.txt"

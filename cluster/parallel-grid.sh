@@ -6,7 +6,8 @@
 #                            [--sshlogin LOGIN]... -- BATCH OPTIONS...
 #
 #   --shards N        slices of the grid (4)
-#   --out DIR         shard-I.csv, shard-I.txt, merged.csv, table.txt (./grid)
+#   --out DIR         shard-I.csv (and .csv.toml), shard-I.txt, shard-I-log/, merged.csv,
+#                     merged-log/, table.txt (./grid)
 #   --program PATH    mochila-experimentos ($MOCHILA_EXPERIMENTOS, else build/default/)
 #   --jobs J          shards at a time on each host (parallel's default: one per core)
 #   --sshlogin LOGIN  run on these hosts (parallel's --sshlogin, e.g. 4/user@host or ":"

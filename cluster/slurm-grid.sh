@@ -6,15 +6,17 @@
 #                         [--sbatch OPTION]... -- BATCH OPTIONS...
 #
 #   --shards N       slices of the grid, one array task each (4)
-#   --out DIR        where shard-I.csv, shard-I.txt, merged.csv, table.txt and the
-#                    Slurm logs go (./grid); it must be visible from every node
+#   --out DIR        where shard-I.csv (and .csv.toml), shard-I.txt, shard-I-log/,
+#                    merged.csv, merged-log/, table.txt and the Slurm logs go (./grid); it must be
+#                    visible from every node
 #   --program PATH   mochila-experimentos ($MOCHILA_EXPERIMENTOS, else build/default/)
 #   --wait SECONDS   wait for the merge job, print its table and exit 0 only if it
 #                    completed; 0 (the default) submits and returns
 #   --sbatch OPTION  passed to both sbatch calls, e.g. --sbatch=--partition=long
 #
 # BATCH OPTIONS are the batch's own (instances, --methods, --runs, --seed,
-# parameters, --threads); each shard adds --shard I/N and --csv. Relative paths in
+# parameters, --threads); each shard adds --shard I/N, --csv and --log (and --resume
+# when Slurm runs it again). Relative paths in
 # them are read from the folder the jobs start in, the current one.
 # Prints the two job ids ("array ID" and "merge ID").
 set -euo pipefail

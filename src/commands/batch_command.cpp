@@ -9,6 +9,8 @@
 #include <new>
 #include <thread>
 
+#include "commands/batch_journal.h"
+#include "commands/output_steps.h"
 #include "engine/batch.h"
 #include "engine/instance_set.h"
 #include "engine/memory_estimate.h"
@@ -16,6 +18,7 @@
 #include "engine/reference_optimum.h"
 #include "engine/trajectories.h"
 #include "exact/exact_result.h"
+#include "outputs/study_record.h"
 #include "runtime/io.h"
 #include "runtime/run_context.h"
 
@@ -35,7 +38,7 @@ int hardware_threads() {
 }
 
 batch_config make_config(const experiment_options& options, const method_list& methods,
-                         const std::vector<batch_output*>& outputs) {
+                         const std::vector<batch_output*>& outputs, std::size_t instances) {
     batch_config config;
     config.all_methods = &methods;
     for (const method_descriptor& m : methods) {
@@ -57,6 +60,8 @@ batch_config make_config(const experiment_options& options, const method_list& m
     config.values = options.values;
     config.shard_index = options.shard_index;
     config.shard_count = options.shard_count;
+    config.instance_count = static_cast<long long>(instances);
+    config.exact_seconds = options.exact_seconds;
     return config;
 }
 
@@ -166,40 +171,6 @@ int run_instance(const batch_instance& entry, const reference_optimum& optimum, 
     return status;
 }
 
-// The outputs that take part, in the list's order; those begun are
-// abandoned, last first, unless the batch completes them.
-class outputs_in_use {
-  public:
-    explicit outputs_in_use(const output_set& all) {
-        for (const std::unique_ptr<batch_output>& output : all) {
-            if (output->wanted()) {
-                list_.push_back(output.get());
-            }
-        }
-    }
-    ~outputs_in_use() {
-        if (!completed_) {
-            for (auto output = list_.rbegin(); output != list_.rend(); ++output) {
-                (*output)->abandon();
-            }
-        }
-    }
-    outputs_in_use(const outputs_in_use&) = delete;
-    outputs_in_use& operator=(const outputs_in_use&) = delete;
-
-    const std::vector<batch_output*>& list() const { return list_; }
-    void completed() { completed_ = true; }
-
-  private:
-    std::vector<batch_output*> list_;
-    bool completed_ = false;
-};
-
-int refuse(const output_error& error) {
-    report_error("%s\n", error.message.c_str());
-    return error.status != 0 ? error.status : 1;
-}
-
 // The exact solve gets no more than what is left of the batch's time.
 double exact_seconds_left(const experiment_options& options, const batch_deadline& deadline) {
     double exact_seconds = options.exact_seconds;
@@ -225,47 +196,14 @@ std::string incomplete_mark(const experiment_options& options, long long done, l
 // batch that cannot fit does not cost a whole batch, and then opened.
 // Returns the exit status of a refusal, or 0.
 int prepare_outputs(const std::vector<batch_output*>& outputs, const batch_plan& plan) {
-    output_error error;
-    for (batch_output* output : outputs) {
-        if (!output->check(plan, error)) {
-            return refuse(error);
-        }
+    int status = check_outputs(outputs, plan);
+    if (status != 0) {
+        return status;
     }
     if (!plan.settings.optimum_only && !memory_suffices(plan.config, plan.instances)) {
         return 1;
     }
-    for (batch_output* output : outputs) {
-        if (!output->open(plan, error)) {
-            return refuse(error);
-        }
-    }
-    return 0;
-}
-
-// After the last instance: each output's closing contents; the mark of a
-// batch the deadline stopped; then every file completed, backwards, so that
-// one that holds another's (the page, first in the list) comes after it.
-// Returns the exit status of a failure, or 0.
-int complete_outputs(outputs_in_use& outputs, const batch_end& end) {
-    output_error error;
-    const std::vector<batch_output*>& list = outputs.list();
-    for (batch_output* output : list) {
-        if (!output->finish(end, error)) {
-            return refuse(error);
-        }
-    }
-    if (!end.incomplete_mark.empty()) {
-        out_printf("\n%s.\n", end.incomplete_mark.c_str());
-        out_flush();
-        report_error("%s; o que terminou foi gravado.\n", end.incomplete_mark.c_str());
-    }
-    for (auto output = list.rbegin(); output != list.rend(); ++output) {
-        if (!(*output)->commit(end, error)) {
-            return refuse(error);
-        }
-    }
-    outputs.completed();
-    return 0;
+    return open_outputs(outputs, plan);
 }
 
 // The deadline runs from the start, reading the instances included.
@@ -273,12 +211,30 @@ int run_loaded(const experiment_options& options, const method_list& methods,
                const std::vector<batch_instance>& instances, const batch_deadline& deadline,
                const std::vector<std::string>& args) {
     outputs_in_use outputs(options.outputs);
-    batch_config config = make_config(options, methods, outputs.list());
+    batch_config config = make_config(options, methods, outputs.list(), instances.size());
     const std::vector<std::string> inputs = input_files(options);
     const batch_plan plan{options, config, instances, inputs, args};
     int status = prepare_outputs(outputs.list(), plan);
     if (status != 0) {
         return status;
+    }
+    batch_journal journal;
+    study_record* record = find_output<study_record>(options.outputs);
+    status = open_batch_journal(options, record != nullptr && record->wanted() ? record->journal() : "",
+                                config, instances, journal);
+    if (status != 0) {
+        return status;
+    }
+    if (journal.file.fd >= 0) {
+        config.journal = &journal.file;
+        config.finished = &journal.before.runs;
+        // The study file beside its journal, for an interrupted batch's
+        // --config ... --resume.
+        output_error error;
+        if (!record->write(error)) {
+            report_error("%s\n", error.message.c_str());
+            return error.status != 0 ? error.status : 1;
+        }
     }
     config.deadline = &deadline;
     progress_monitor progress;
@@ -303,7 +259,7 @@ int run_loaded(const experiment_options& options, const method_list& methods,
             break;
         }
         reference_optimum optimum =
-            compute_reference_optimum(entry.inst, exact_seconds_left(options, deadline));
+            journaled_optimum(journal, i, entry, exact_seconds_left(options, deadline));
         // What the outputs show: the runs that count; the CSV has every one.
         std::vector<std::vector<run_result>> results;
         std::vector<std::vector<run_result>> every_run;
@@ -316,7 +272,7 @@ int run_loaded(const experiment_options& options, const method_list& methods,
             continue;
         }
         if (++begun == 1) {
-            start_progress(progress, total, shown);
+            start_progress(progress, total - journal.resumed, shown);
         } else {
             resume_progress(progress);
         }
@@ -348,14 +304,20 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         out_flush();
     }
     finish_progress(progress);
+    if (journal.file.fd >= 0) {
+        sync_journal(journal.file);
+    }
     if (status != 0) {
+        close_batch_journal(journal, status, incomplete);
         return status;
     }
     batch_end end{config, trajectories, ""};
     if (incomplete) {
-        end.incomplete_mark = incomplete_mark(options, progress.done.load(), total);
+        end.incomplete_mark =
+            incomplete_mark(options, journal.resumed + progress.done.load(), total);
     }
     status = complete_outputs(outputs, end);
+    close_batch_journal(journal, status, incomplete);
     if (failed_total > 0) {
         report_error("aviso: %lld %s, fora das tabelas e das estatisticas (colunas status e "
                      "message do CSV)\n",

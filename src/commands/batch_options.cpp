@@ -7,9 +7,11 @@
 #include <climits>
 #include <string>
 
+#include "cli/config_file.h"
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
 #include "cli/parameter_options.h"
+#include "model/parameters.h"
 #include "mochila/version.h"
 
 namespace {
@@ -208,6 +210,13 @@ void declare_run_options(option_set& declared, const method_list& methods,
             options.shard_count = static_cast<int>(count);
             return std::string();
         });
+    declared.add_flag("--resume",
+                      "retoma o lote interrompido (ou parado por --max-seconds) cujo diario esta "
+                      "ao lado do CSV (ARQUIVO.csv.journal; sem CSV, ao lado da pasta do --log: "
+                      "PASTA.journal): executa so o que falta, e o CSV sai "
+                      "igual ao de um lote sem interrupcao, menos os tempos; as opcoes que moldam "
+                      "os resultados devem ser as do diario; sem diario, executa o lote inteiro",
+                      group, options.resume);
     declared.add_seconds("--max-seconds",
                          "limite em segundos do lote inteiro, ate 1000000: depois dele nenhuma "
                          "execucao comeca, as concluidas sao gravadas e marcadas como "
@@ -285,8 +294,30 @@ namespace {
 // experiment_options in the help: the program's own, the methods'
 // parameters, each output's in the list's order, and the generate
 // subcommand's.
+// What --config needs of the command line: the keys it gives, which win over
+// the file's, and the pairs of keys that exclude each other.
+struct config_context {
+    std::vector<std::string> command_line;
+    config_reading reading;
+};
+
+excluding_keys excluding_pairs(const method_list& methods) {
+    excluding_keys pairs;
+    for (const char* two_files : {"weights", "benefits", "items", "capacity"}) {
+        pairs.emplace_back("instance", two_files);
+    }
+    for (const parameter_row* row : parameter_rows(methods)) {
+        for (const parameter_row* other : parameter_rows(methods)) {
+            if (row->excludes == other->column) {
+                pairs.emplace_back(row->option.substr(2), other->option.substr(2));
+            }
+        }
+    }
+    return pairs;
+}
+
 void define_options(CLI::App& app, const program_parts& parts, experiment_options& options,
-                    std::string& refusal) {
+                    std::string& refusal, config_context& config) {
     app.description(description);
     app.footer(footer);
     use_help_layout(app);
@@ -307,12 +338,109 @@ void define_options(CLI::App& app, const program_parts& parts, experiment_option
                       "restante) em uma linha a cada 10 segundos na saida de erro; num terminal "
                       "ele e sempre mostrado, redesenhado no lugar",
                       "Saida", options.progress);
+    add_config_option(app,
+                      "toma as opcoes deste arquivo TOML (uma chave por opcao, sem os tracos: "
+                      "runs = 30; instance = [\"a.txt\"]; restarts = true), como o que o lote "
+                      "grava ao lado do CSV (ARQUIVO.csv.toml), que o refaz; uma opcao dada na "
+                      "linha de comando vale sobre a do arquivo",
+                      "Outras", config.command_line, excluding_pairs(parts.methods), config.reading);
     declared.add_flag("-h,--help", "mostra este texto", "Outras", options.help);
     declared.add_flag("-V,--version", "mostra a versao", "Outras", options.version);
     define_generate(*app.add_subcommand("generate", ""), options.generator, refusal);
 }
 
+// What shapes a result, each written out whatever its default, so that the
+// file stays this batch under a later version with other defaults: the
+// instances, the grid, the budgets, the exact solver's limit and every
+// parameter.
+std::vector<config_entry> shaping_entries(const experiment_options& options,
+                                          const method_list& methods) {
+    std::vector<config_entry> entries;
+    if (!options.instance_paths.empty()) {
+        entries.push_back({"instance", toml_array(options.instance_paths)});
+    } else {
+        entries.push_back({"weights", toml_string(options.weights_path)});
+        entries.push_back({"benefits", toml_string(options.benefits_path)});
+        entries.push_back({"items", std::to_string(options.n)});
+        entries.push_back({"capacity", std::to_string(options.capacity)});
+    }
+    if (options.format != nullptr) {
+        entries.push_back({"format", toml_string(options.format->name)});
+    }
+    std::vector<std::string> names;
+    for (const method_descriptor& m : methods) {
+        names.push_back(m.name);
+    }
+    if (!options.methods.empty()) {
+        names.clear();
+        for (const method_descriptor* m : options.methods) {
+            names.push_back(m->name);
+        }
+    }
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ",") + name;
+    }
+    entries.push_back({"methods", toml_string(list)});
+    entries.push_back({"start", toml_string(start_row(options.start).cli_name)});
+    entries.push_back({"runs", std::to_string(options.runs)});
+    entries.push_back({"seed", std::to_string(options.seed)});
+    if (options.budget_evaluations >= 0) {
+        entries.push_back({"budget-evaluations", std::to_string(options.budget_evaluations)});
+    }
+    if (options.budget_seconds >= 0) {
+        entries.push_back({"budget-seconds", toml_value(real_text(options.budget_seconds))});
+    }
+    entries.push_back({"restarts", options.restarts ? "true" : "false"});
+    entries.push_back({"shard", toml_string(std::to_string(options.shard_index) + "/" +
+                                            std::to_string(options.shard_count))});
+    entries.push_back({"exact-time", toml_value(real_text(options.exact_seconds))});
+    for (const parameter_setting& p : parameter_settings(methods, options.values)) {
+        if (!p.value.empty()) {
+            entries.push_back({p.option.substr(2), toml_value(p.value)});
+        }
+    }
+    return entries;
+}
+
+// The study file's options and the lines of them a resumed batch must share.
+void write_study(const CLI::App& app, experiment_options& options, const method_list& methods,
+                 const config_reading& reading) {
+    std::vector<config_entry> shaping = shaping_entries(options, methods);
+    shaping.insert(shaping.end(), options.external_entries.begin(), options.external_entries.end());
+    std::vector<std::string> skip = shaping_keys(methods);
+    skip.insert(skip.end(), {"config", "resume", "help", "version"});
+    options.study_identity.clear();
+    for (const config_entry& entry : shaping) {
+        options.study_identity.push_back(entry.key + " = " + entry.value);
+    }
+    std::vector<config_entry> rest = given_options(app, skip);
+    options.study_options = "# O que molda os resultados:\n" + config_lines(shaping);
+    if (!rest.empty()) {
+        options.study_options += "\n# O resto do que foi dado:\n" + config_lines(rest);
+    }
+    for (const std::pair<std::string, std::string>& entry : reading.recorded) {
+        if (entry.first == "versao" && entry.second != mochila_version) {
+            options.warnings.push_back(reading.path + " foi gravado pela versao " + entry.second +
+                                       "; esta e a " + mochila_version +
+                                       ", cujos resultados podem diferir");
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> shaping_keys(const method_list& methods) {
+    std::vector<std::string> keys = {"instance", "weights",  "benefits", "items",
+                                     "capacity", "format",   "methods",  "start",
+                                     "runs",     "seed",     "budget-evaluations",
+                                     "budget-seconds",       "restarts", "shard",
+                                     "exact-time"};
+    for (const parameter_row* row : parameter_rows(methods)) {
+        keys.push_back(row->option.substr(2));
+    }
+    return keys;
+}
 
 // "single, collection ou two-files".
 std::string format_names(const format_list& formats) {
@@ -369,7 +497,8 @@ std::string generate_usage_text() {
     experiment_options options;
     std::string refusal;
     const method_list none;
-    define_options(app, none, options, refusal);
+    config_context config;
+    define_options(app, none, options, refusal, config);
     return app.get_subcommand("generate")->help();
 }
 
@@ -377,7 +506,8 @@ std::string usage_text(const program_parts& parts) {
     CLI::App app("", program_name);
     experiment_options options;
     std::string refusal;
-    define_options(app, parts, options, refusal);
+    config_context config;
+    define_options(app, parts, options, refusal, config);
     return app.help();
 }
 
@@ -400,10 +530,16 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
             return false;
         }
     }
+    config_context config;
+    error = config_file_problem(args, config.reading.path);
+    if (!error.empty()) {
+        return false;
+    }
+    config.command_line = command_line_keys(args);
     CLI::App app("", program_name);
     std::string refusal;
     options.values = default_parameter_values(methods);
-    define_options(app, parts, options, refusal);
+    define_options(app, parts, options, refusal, config);
     // CLI11 takes the arguments last first. It reads "--runs=" as "--runs"
     // without a value, which would take the next argument; here it is an empty
     // value, refused as such.
@@ -419,8 +555,20 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     }
     try {
         app.parse(reversed);
+    } catch (const CLI::ConfigError& e) {
+        error = refusal.empty() ? config_error_message(config.reading, e.what()) : refusal;
+        return false;
+    } catch (const CLI::FileError& e) {
+        error = config_error_message(config.reading, e.what());
+        return false;
     } catch (const CLI::ArgumentMismatch& e) {
-        error = mismatch_message(e.what());
+        // A flag given a value in the file is the file's error, named by it.
+        std::string message = e.what();
+        std::size_t override_text = message.find(" was given a disallowed flag override");
+        bool from_file = override_text != std::string::npos && !config.reading.path.empty() &&
+                         std::find(config.command_line.begin(), config.command_line.end(),
+                                   message.substr(0, override_text)) == config.command_line.end();
+        error = from_file ? config_error_message(config.reading, message) : mismatch_message(message);
         return false;
     } catch (const CLI::ParseError& e) {
         // Every refusal above has its own message; CLI11's text is the last resort.
@@ -482,6 +630,8 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
                 std::to_string(max_seed) + "; reduza --seed ou --runs";
         return false;
     }
+    // The outputs' settling reads the study: the study file is one of them.
+    write_study(app, options, methods, config.reading);
     error = settle_outputs(options.outputs, options);
     return error.empty();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/config_file.h"
 #include "cli/option_set.h"
 #include "commands/generate_command.h"
 #include "commands/program_parts.h"
@@ -19,6 +20,11 @@ struct experiment_options : batch_settings {
     bool version = false;
     bool generate = false;  // the generate subcommand, with its options below
     generate_options generator;
+    // Warnings of the parse, each a line for standard error ("aviso: ...").
+    std::vector<std::string> warnings;
+    // Set before the parse: the options of the commands run as methods, taken
+    // out of the arguments first (commands/program.cpp), for the study file.
+    std::vector<config_entry> external_entries;
 };
 
 // Parses the arguments after the program's name, for a program made of these
@@ -26,6 +32,11 @@ struct experiment_options : batch_settings {
 // in error.
 bool parse_options(const std::vector<std::string>& args, const program_parts& parts,
                    experiment_options& options, std::string& error);
+
+// The keys of a study file (cli/config_file.h) that shape a result: the
+// instances, the grid, the budgets, the exact solver's limit and every
+// parameter of these methods; a resumed batch and merged shards share them.
+std::vector<std::string> shaping_keys(const method_list& methods);
 
 // The options that bound each run, the same rows in the batch and in run-one:
 // --budget-evaluations, --budget-seconds (none when negative) and --restarts,

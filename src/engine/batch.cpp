@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/journal.h"
 #include "methods/run_method.h"
 #include "model/solution.h"
 #include "runtime/evaluations.h"
@@ -133,21 +134,35 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
     int runs = config.runs;
     // This shard's tasks of the instance, as (method, slot) pairs, seed after
     // seed with every method at each (see below). A task's place in the grid,
-    // the CSV's order, is method after method instead.
+    // the CSV's order, is method after method instead. A task that finished
+    // before takes its slot at once and is not run.
     std::vector<std::pair<int, int>> tasks;
     std::vector<std::vector<run_result>> results;
+    std::vector<std::vector<char>> filled;
     long long shards = config.shard_count < 1 ? 1 : config.shard_count;
     allocating("a tabela de resultados", [&]() {
         results.assign(static_cast<std::size_t>(method_total), std::vector<run_result>());
+        filled.assign(static_cast<std::size_t>(method_total), std::vector<char>());
         for (int k = 0; k < runs; k++) {
             for (int i = 0; i < method_total; i++) {
                 long long task = config.task_offset + static_cast<long long>(i) * runs + k;
                 if (task % shards == config.shard_index - 1) {
-                    tasks.emplace_back(i, static_cast<int>(results[i].size()));
                     run_result slot;
                     slot.seed = config.first_seed + static_cast<std::uint32_t>(k);
                     slot.task = task;
+                    bool done = false;
+                    if (config.finished != nullptr) {
+                        auto before = config.finished->find(task);
+                        done = before != config.finished->end();
+                        if (done) {
+                            slot = before->second;
+                        }
+                    }
+                    if (!done) {
+                        tasks.emplace_back(i, static_cast<int>(results[i].size()));
+                    }
                     results[i].push_back(slot);
+                    filled[i].push_back(done ? 1 : 0);
                 }
             }
         }
@@ -210,6 +225,9 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                 }
                 r.seed = seed;
                 r.task = results[i][k].task;
+                if (config.journal != nullptr) {
+                    journal_run(*config.journal, r, config.methods[i]->name);
+                }
                 results[i][k] = std::move(r);
             } catch (...) {
                 std::lock_guard<std::mutex> guard(lock);
@@ -251,15 +269,22 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
         std::rethrow_exception(failure);
     }
     if (out_of_time.load()) {
-        // The first `taken` tasks ran: each method keeps those of its slots,
-        // a prefix of its seeds.
+        // The first `taken` tasks ran: each method keeps those and the runs
+        // that finished before, in seed order.
         long long taken = next.load() < total ? next.load() : total;
-        std::vector<std::size_t> kept(static_cast<std::size_t>(method_total), 0);
         for (long long t = 0; t < taken; t++) {
-            kept[static_cast<std::size_t>(tasks[static_cast<std::size_t>(t)].first)]++;
+            const std::pair<int, int>& task = tasks[static_cast<std::size_t>(t)];
+            filled[static_cast<std::size_t>(task.first)][static_cast<std::size_t>(task.second)] = 1;
         }
         for (int i = 0; i < method_total; i++) {
-            results[static_cast<std::size_t>(i)].resize(kept[static_cast<std::size_t>(i)]);
+            std::vector<run_result>& row = results[static_cast<std::size_t>(i)];
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < row.size(); k++) {
+                if (filled[static_cast<std::size_t>(i)][k] != 0) {
+                    row[kept++] = std::move(row[k]);
+                }
+            }
+            row.resize(kept);
         }
     }
     return results;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "model/instance.h"
 #include "model/method_descriptor.h"
 #include "runtime/evaluations.h"
+
+struct run_journal;
 
 struct batch_config {
     // Every method the program knows (the CSV has a column for each of their
@@ -30,6 +33,10 @@ struct batch_config {
     long long task_offset = 0;
     int shard_index = 1;
     int shard_count = 1;
+    // The rest of what the CSV records of the grid: its instances, and the
+    // exact solver's limit, which shapes an optimum it stops before proving.
+    long long instance_count = 1;
+    double exact_seconds = 60.0;
     // Told of each run's start and end, when given.
     progress_monitor* progress = nullptr;
     // Once it has passed no run starts; the runs not started are left out,
@@ -39,13 +46,19 @@ struct batch_config {
     // When set (n entries), each run's distance to it is measured and its
     // solution released, so a batch keeps O(runs) memory, not O(runs * n).
     const std::vector<int>* reference = nullptr;
+    // Runs that finished before, by task (a resumed batch): taken as they
+    // are, not run again.
+    const std::map<long long, run_result>* finished = nullptr;
+    // When set, each run is written to it as soon as it ends (engine/journal.h).
+    run_journal* journal = nullptr;
 };
 
 // How many of this instance's runs fall in the config's shard.
 long long shard_task_count(const batch_config& config);
 
 // results[i] holds the runs of config.methods[i] in the shard, seeds
-// ascending (all of them, seeds first_seed + k, without a shard). Worker
+// ascending (all of them, seeds first_seed + k, without a shard), those of
+// config.finished among them. Worker
 // threads are silent and read no input. A run that fails stops the batch and
 // ends it here (run_exit, or memory_exhausted for an allocation), with
 // failed_method and failed_seed set.

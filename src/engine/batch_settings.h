@@ -38,4 +38,15 @@ struct batch_settings {
     parameter_values values;
     int shard_index = 1;  // --shard I/N, 1 <= I <= N
     int shard_count = 1;
+    bool resume = false;  // --resume: the runs of the batch's journal are not run again
+    // The batch as its study file records it (cli/config_file.h): every
+    // option given, with all that shape a result written out; and the lines
+    // of it that shape a result, which a resumed batch must share with its
+    // journal. Empty when nothing parsed a command line.
+    std::string study_options;
+    std::vector<std::string> study_identity;
+    // merge: the shards joined (0 for a batch), and whether they were run
+    // without --log, so that no run has its trajectory.
+    int merged_shards = 0;
+    bool no_trajectories = false;
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -116,6 +117,28 @@ bool load_file(const std::string& path, const instance_request& request,
 
 }  // namespace
 
+std::string instance_fingerprint(const instance& inst) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](long long value) {
+        auto bits = static_cast<std::uint64_t>(value);
+        for (int byte = 0; byte < 8; byte++) {
+            hash = (hash ^ ((bits >> (8 * byte)) & 0xff)) * 1099511628211ull;
+        }
+    };
+    add(inst.n);
+    add(inst.capacity);
+    add(inst.penalty);
+    for (int w : inst.weights) {
+        add(w);
+    }
+    for (int b : inst.benefits) {
+        add(b);
+    }
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 bool list_folder(const std::string& folder, std::vector<std::string>& files, std::string& error) {
     std::error_code failure;
     std::filesystem::directory_iterator it(folder, failure);
@@ -148,7 +171,9 @@ bool list_folder(const std::string& folder, std::vector<std::string>& files, std
     return true;
 }
 
-instance_set_outcome load_instance_set(const instance_request& request) {
+namespace {
+
+instance_set_outcome load_every_instance(const instance_request& request) {
     instance_set_outcome outcome;
     if (request.paths.empty()) {
         load_two_files(request, outcome);
@@ -175,6 +200,16 @@ instance_set_outcome load_instance_set(const instance_request& request) {
                 return outcome;
             }
         }
+    }
+    return outcome;
+}
+
+}  // namespace
+
+instance_set_outcome load_instance_set(const instance_request& request) {
+    instance_set_outcome outcome = load_every_instance(request);
+    for (batch_instance& entry : outcome.instances) {
+        entry.fingerprint = instance_fingerprint(entry.inst);
     }
     return outcome;
 }

@@ -34,6 +34,7 @@ struct batch_instance {
     std::string csv_name;  // the CSV's instance column: "a.txt", "set.txt:knap_1"
     instance inst;
     std::optional<std::int64_t> known_optimum;  // from the file
+    std::string fingerprint;                    // instance_fingerprint(inst), or merge's from the CSV
 };
 
 struct instance_set_outcome {
@@ -42,6 +43,11 @@ struct instance_set_outcome {
     std::string error;                  // the message of the first failure, with its file
     int status = 0;                     // 0, or 1 when a file fails
 };
+
+// What tells one instance from another whatever its name: 16 hex digits of
+// the FNV-1a hash of n, the capacity, the penalty, the weights and the
+// benefits. A resumed batch and merge refuse runs of an instance that changed.
+std::string instance_fingerprint(const instance& inst);
 
 // Every file of a folder, sorted by name: regular files, or links to them,
 // whose names do not start with a dot. False with error when it cannot be read.

@@ -59,7 +59,34 @@ void write_all(const char* text) {
     }
 }
 
+// The journal the handler keeps: its descriptor (-1: none), its path and its
+// count of runs, all set before the descriptor is published.
+std::atomic<int> journal_fd{-1};
+char journal_name[PATH_MAX];
+std::atomic<const std::atomic<long long>*> journal_runs{nullptr};
+
+static_assert(std::atomic<const std::atomic<long long>*>::is_always_lock_free);
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+// A count in decimal, into memory of the handler's own.
+void write_count(long long count) {
+    char digits[24];
+    int at = static_cast<int>(sizeof digits) - 1;
+    digits[at] = '\0';
+    do {
+        digits[--at] = static_cast<char>('0' + count % 10);
+        count /= 10;
+    } while (count > 0 && at > 0);
+    write_all(digits + at);
+}
+
+// Set before the commands' groups are killed: a run that ends after it was
+// cut short by the signal, not failed.
+std::atomic<bool> interrupting{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 extern "C" void on_interrupt(int signal) {
+    interrupting.store(true);
     for (std::atomic<int>& group : child_groups) {
         int id = group.load(std::memory_order_acquire);
         if (id > 0) {
@@ -74,10 +101,23 @@ extern "C" void on_interrupt(int signal) {
     if (stderr_is_terminal) {
         write_all("\n");
     }
+    int journal = journal_fd.load(std::memory_order_acquire);
+    if (journal >= 0) {
+        fdatasync(journal);
+    }
     write_all(message_prefix);
     write_all(": interrompido pelo sinal ");
     write_all(signal_name(signal));
-    write_all("; arquivos temporarios removidos, resultados anteriores mantidos\n");
+    write_all("; arquivos temporarios removidos, resultados anteriores mantidos");
+    const std::atomic<long long>* runs = journal_runs.load(std::memory_order_acquire);
+    if (journal >= 0 && runs != nullptr) {
+        write_all("; ");
+        write_count(runs->load());
+        write_all(" execucoes concluidas estao em ");
+        write_all(journal_name);
+        write_all(" (--resume as retoma)");
+    }
+    write_all("\n");
     _exit(128 + signal);
 }
 
@@ -125,6 +165,23 @@ void forget_temporary(int slot) {
     if (slot >= 0 && slot < max_temporary_files) {
         slots[slot].state.store(slot_free, std::memory_order_release);
     }
+}
+
+void list_journal(int fd, const char* path, const std::atomic<long long>* runs) {
+    journal_fd.store(-1, std::memory_order_release);
+    std::strncpy(journal_name, path, sizeof journal_name - 1);
+    journal_name[sizeof journal_name - 1] = '\0';
+    journal_runs.store(runs, std::memory_order_release);
+    journal_fd.store(fd, std::memory_order_release);
+}
+
+void forget_journal() {
+    journal_fd.store(-1, std::memory_order_release);
+    journal_runs.store(nullptr, std::memory_order_release);
+}
+
+bool interrupt_under_way() {
+    return interrupting.load();
 }
 
 int list_child_group(int group) {

@@ -7,6 +7,8 @@
 // write and _exit on memory prepared beforehand.
 #pragma once
 
+#include <atomic>
+
 // Most temporary files open at once; a batch writes a handful.
 constexpr int max_temporary_files = 32;
 
@@ -24,6 +26,15 @@ int list_temporary(const char* path);
 
 // Takes the path off the list once it was renamed or removed.
 void forget_temporary(int slot);
+
+// The batch's journal (engine/journal.h): on a signal the handler syncs it,
+// keeps it and says how many runs it holds (runs, read as the handler runs).
+// One at a time; forget_journal before fd is closed.
+void list_journal(int fd, const char* path, const std::atomic<long long>* runs);
+void forget_journal();
+// Whether the handler runs: a run that ends now was cut short by it (its
+// command killed), and is left out of the journal to be run again.
+bool interrupt_under_way();
 
 // The process groups of commands running as methods (external/), killed by
 // the handler too, so that an interrupted batch leaves none running. One slot

@@ -14,7 +14,7 @@ void add_instance_runs(anytime_record& record, const batch_instance& entry,
             run.run_id = static_cast<int>(record.runs.size()) + 1;
             run.method = config.methods[i]->name;
             run.instance = entry.csv_name;
-            run.seed = config.first_seed + static_cast<std::uint32_t>(k);
+            run.seed = r.seed;
             run.evaluations = r.evaluations;
             run.seconds = r.seconds;
             run.final_objective = r.fo;

@@ -31,7 +31,9 @@ void print_anytime(const anytime_record& record, const batch_config& config) {
 }
 
 std::string anytime_tables::settle(const batch_settings& settings, const output_set& outputs) {
-    optimum_only_ = settings.optimum_only;
+    // Without the runs' trajectories (merged shards that kept none) there is
+    // nothing to show.
+    optimum_only_ = settings.optimum_only || settings.no_trajectories;
     budget_ = settings.budget_evaluations >= 0 || settings.budget_seconds >= 0;
     log_ = find_output<ioh_log>(outputs);
     return "";

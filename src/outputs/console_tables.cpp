@@ -182,19 +182,23 @@ void print_instance(const batch_instance& entry, const reference_optimum& optimu
     out_printf("Tempo do otimo exato: %.6f s\n", optimum.seconds);
 }
 
-std::string changed_parameters(const batch_config& config) {
-    std::string changed;
+std::string parameter_options(const batch_config& config, bool only_changed) {
+    std::string text;
     for (const parameter_setting& p : parameter_settings(*config.all_methods, config.values)) {
         bool runs = false;
         for (const method_descriptor* m : config.methods) {
             runs = runs || uses_parameter(*m, p.column);
         }
         // A limit set to nothing gave way to the one excluding it, shown itself.
-        if (runs && !p.is_default && !p.value.empty()) {
-            changed += std::string(changed.empty() ? "" : " ") + p.option + " " + p.value;
+        if (runs && (!only_changed || !p.is_default) && !p.value.empty()) {
+            text += std::string(text.empty() ? "" : " ") + p.option + " " + p.value;
         }
     }
-    return changed;
+    return text;
+}
+
+std::string changed_parameters(const batch_config& config) {
+    return parameter_options(config, true);
 }
 
 void print_runs(const batch_config& config) {

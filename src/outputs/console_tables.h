@@ -48,6 +48,8 @@ void print_instance(const batch_instance& entry, const reference_optimum& optimu
 // The parameters that differ from the menu's, of the methods that run, as
 // options: "--sa-cooling 0.9 --ga-mutation 0.1"; empty when none does.
 std::string changed_parameters(const batch_config& config);
+// Those of the methods that run, all of them when not only_changed.
+std::string parameter_options(const batch_config& config, bool only_changed);
 // The lines about the runs to come.
 void print_runs(const batch_config& config);
 // The comparison table, one row per method, 80 columns wide while the values

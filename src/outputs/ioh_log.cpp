@@ -32,6 +32,9 @@ void ioh_log::declare(option_set& options, const method_list&) {
 
 std::string ioh_log::settle(const batch_settings& settings, const output_set&) {
     optimum_only_ = settings.optimum_only;
+    if (wanted() && settings.no_trajectories) {
+        return "--log junta as trajetorias do --log de cada fatia; estas fatias nao as gravaram";
+    }
     return "";
 }
 

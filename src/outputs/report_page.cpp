@@ -671,12 +671,19 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
     }
     std::string changed = changed_parameters(config);
     extra.push_back({"Parâmetros fora do padrão do menu", changed.empty() ? "nenhum" : changed});
+    // Every one the methods read: the page holds all that shaped the runs.
+    std::string every = parameter_options(config, false);
+    extra.push_back({"Parâmetros dos métodos", every.empty() ? "nenhum" : every});
     extra.push_back(
         {"Limite do ótimo exato", decimals_text(settings.exact_seconds, 1) + " s por instância"});
     if (!context.incomplete.empty()) {
         extra.push_back({"Lote incompleto", context.incomplete});
     }
-    more.push_back({"Execuções em paralelo", std::to_string(config.threads)});
+    if (settings.merged_shards > 0) {
+        more.push_back({"Fatias juntadas por merge", std::to_string(settings.merged_shards)});
+    } else {
+        more.push_back({"Execuções em paralelo", std::to_string(config.threads)});
+    }
     more.push_back({"Scripts dos gráficos", plots.shown});
 
     page.notes.push_back(evaluation_costs(config));
@@ -810,6 +817,7 @@ void report_page_output::declare(option_set& options, const method_list&) {
 std::string report_page_output::settle(const batch_settings& settings, const output_set& outputs) {
     outputs_ = &outputs;
     exact_seconds_ = settings.exact_seconds;
+    merged_shards_ = settings.merged_shards;
     if (wanted() && settings.optimum_only) {
         return "--report mostra as execucoes; nao vale com --optimum-only";
     }
@@ -879,6 +887,7 @@ bool report_page_output::commit(const batch_end& end, output_error& error) {
     settings.folder = folder_;
     settings.plots_dir = plots_dir_;
     settings.exact_seconds = exact_seconds_;
+    settings.merged_shards = merged_shards_;
     if (const runs_csv* csv = find_output<runs_csv>(*outputs_)) {
         settings.csv_path = csv->path();
         settings.csv_given = csv->given_path();

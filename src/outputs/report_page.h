@@ -71,6 +71,7 @@ struct page_settings {
     std::string csv_given;  // --csv as given; "" when not
     statistics_options stats;  // --stats-by and --alpha shape the page's comparisons
     double exact_seconds = 60.0;
+    int merged_shards = 0;  // the shards merge joined; 0 for a batch
 };
 
 // The page of the batch, with its pictures' scripts from plots (none when its
@@ -109,6 +110,7 @@ class report_page_output final : public batch_output {
     std::string folder_;
     std::string plots_dir_;
     double exact_seconds_ = 60.0;
+    int merged_shards_ = 0;
     const output_set* outputs_ = nullptr;
     const std::vector<std::string>* args_ = nullptr;
     const std::vector<std::string>* inputs_ = nullptr;

@@ -6,6 +6,7 @@
 #include "cli/parameter_options.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
+#include "mochila/version.h"
 
 namespace {
 
@@ -25,6 +26,25 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
+// "budget_evaluations, budget_seconds, ... e version".
+std::string spoken_columns() {
+    std::vector<std::string> names;
+    std::string all = csv_record_columns;
+    std::size_t begin = 0;
+    for (std::size_t comma = all.find(','); ; comma = all.find(',', begin)) {
+        names.push_back(all.substr(begin, comma == std::string::npos ? comma : comma - begin));
+        if (comma == std::string::npos) {
+            break;
+        }
+        begin = comma + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); i++) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " e " : ", ") + names[i];
+    }
+    return text;
+}
+
 // " e uma coluna por parametro dos metodos (descent_sample ... vns_time)".
 std::string parameter_columns_text(const method_list& methods) {
     std::vector<const parameter_row*> rows = parameter_rows(methods);
@@ -35,7 +55,31 @@ std::string parameter_columns_text(const method_list& methods) {
            (rows.size() > 1 ? " ... " + rows.back()->column : "") + ")";
 }
 
+// What every row repeats of the settings and the grid, after the parameters:
+// merge refuses rows that differ in any of it, and knows from it every task
+// the grid has, so that a shard left out anywhere is seen. The methods are
+// separated by spaces, which no method's name holds, so that no field needs
+// quotes.
+std::string record_fields(const batch_config& config, const batch_instance& entry) {
+    const run_limits& limits = config.limits;
+    std::string methods;
+    for (const method_descriptor* m : config.methods) {
+        methods += (methods.empty() ? "" : " ") + m->name;
+    }
+    return "," + (limits.evaluations >= 0 ? std::to_string(limits.evaluations) : "") + "," +
+           (limits.seconds >= 0 ? real_text(limits.seconds) : "") + "," +
+           (limits.restarts ? "1" : "0") + "," + real_text(config.exact_seconds) + "," +
+           std::to_string(config.shard_index) + "/" + std::to_string(config.shard_count) + "," +
+           std::to_string(config.instance_count) + "," + methods + "," +
+           std::to_string(config.runs) + "," + std::to_string(config.first_seed) + "," +
+           entry.fingerprint + "," + csv_field(mochila_version);
+}
+
 }  // namespace
+
+const char* const csv_record_columns =
+    "budget_evaluations,budget_seconds,restarts,exact_time,shard,grid_instances,grid_methods,"
+    "grid_runs,grid_first_seed,instance_hash,version";
 
 bool write_csv_header(std::FILE* file, const method_list& methods) {
     std::string header =
@@ -46,6 +90,7 @@ bool write_csv_header(std::FILE* file, const method_list& methods) {
     for (const parameter_row* row : parameter_rows(methods)) {
         header += "," + row->column;
     }
+    header += std::string(",") + csv_record_columns;
     return std::fprintf(file, "%s\n", header.c_str()) > 0;
 }
 
@@ -68,6 +113,7 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
     for (const parameter_setting& p : parameter_settings(*config.all_methods, config.values)) {
         tail += "," + csv_field(p.value);
     }
+    tail += record_fields(config, entry);
     bool ok = true;
     for (std::size_t i = 0; i < config.methods.size() && ok; i++) {
         const method_descriptor& method = *config.methods[i];
@@ -116,7 +162,10 @@ void runs_csv::declare(option_set& options, const method_list& methods) {
         "feasible, gap e distance) e message; depois o que merge precisa para "
         "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
         "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, exact_seconds" +
-            parameter_columns_text(methods) + " (padrao: nenhum arquivo)",
+            parameter_columns_text(methods) +
+            "; por fim o resto do que molda os resultados e a grade inteira, para que merge "
+            "recuse fatias de lotes diferentes ou que faltem: " +
+            spoken_columns() + " (padrao: nenhum arquivo)",
         "Saida", given_);
 }
 

@@ -10,6 +10,12 @@
 
 #include "outputs/batch_output.h"
 
+// The columns after the parameters' that every row repeats: the budget, the
+// restarts, the exact solver's limit, the shard, the whole grid (instances,
+// methods in order, runs, first seed), the instance's fingerprint and the
+// program's version.
+extern const char* const csv_record_columns;
+
 // Both return false when a write fails.
 bool write_csv_header(std::FILE* file, const method_list& methods);
 bool write_csv_rows(std::FILE* file, const batch_instance& entry, const reference_optimum& optimum,

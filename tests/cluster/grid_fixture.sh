@@ -13,7 +13,7 @@ make_grid() {
     "$program" generate --family weakly-correlated --items 40 --range 100 --index 2 --of 2 \
         --seed 8 --output "$work/inst-2.txt"
     mapfile -t options < <(grid_options)
-    "$program" "${options[@]}" --csv "$work/single.csv" > "$work/single.txt"
+    "$program" "${options[@]}" --csv "$work/single.csv" --log "$work/single-log" > "$work/single.txt"
 }
 
 # A CSV without its time columns (each run's, the exact solver's), found by name.
@@ -34,13 +34,18 @@ table_without_times() {
          { print }' "$1"
 }
 
-# Fails, showing the difference, unless DIR's merged.csv and table.txt equal the
-# single-process batch's, times apart.
+# Fails, showing the difference, unless DIR's merged.csv, table.txt and
+# merged-log equal the single-process batch's, times apart.
 check_merged() {  # DIR
     local status=0
     [ -s "$1/merged.csv" ] && [ -s "$1/table.txt" ] || { echo "FALHA: $1 sem merged.csv ou table.txt"; return 1; }
     diff <(csv_without_times "$work/single.csv") <(csv_without_times "$1/merged.csv") || status=1
     diff <(table_without_times "$work/single.txt") <(table_without_times "$1/table.txt") || status=1
+    # The trajectories' files, their seconds apart.
+    diff -r "$work/single-log/ioh" "$1/merged-log/ioh" || status=1
+    diff "$work/single-log/anytime_budgets.csv" "$1/merged-log/anytime_budgets.csv" || status=1
+    diff <(csv_without_times "$work/single-log/trajectories.csv") \
+        <(csv_without_times "$1/merged-log/trajectories.csv") || status=1
     [ $status -eq 0 ] || echo "FALHA: o resultado de $1 difere do lote num so processo"
     return $status
 }

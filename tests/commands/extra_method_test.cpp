@@ -88,7 +88,8 @@ TEST_F(ExtraMethod, RunsInTheTableAndTheCsvAndMergesBack) {
         << whole.out;
 
     const std::string csv = dir.read("whole.csv");
-    EXPECT_TRUE(ends_with(split_lines(csv).at(0), ",vns_cycles,vns_time,samples"));
+    EXPECT_NE(split_lines(csv).at(0).find(",vns_cycles,vns_time,samples,budget_evaluations,"),
+              std::string::npos);
     const std::vector<std::string> names = csv_column(csv, "method");
     const std::vector<std::string> samples = csv_column(csv, "samples");
     const std::vector<std::string> evaluations = csv_column(csv, "evaluations");

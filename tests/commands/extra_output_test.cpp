@@ -62,7 +62,10 @@ TEST_F(ExtraOutput, LeavesNothingWhenTheBatchFails) {
     dir.write("L", "");
     program_result r = batch({"--events", "events.txt", "--log", "L"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"L", "a.txt", "b.txt"}));
+    // Nothing of the outputs; the journal beside the log keeps the runs, the
+    // study file what resumes them.
+    EXPECT_EQ(folder_entries(dir.path()),
+              (std::vector<std::string>{"L", "L.journal", "L.toml", "a.txt", "b.txt"}));
 }
 
 TEST_F(ExtraOutput, ItsFileIsCheckedAgainstTheOthers) {

@@ -163,7 +163,7 @@ const files_case files_cases[] = {
      0,
      "",
      false,
-     prepared},
+     {"anterior.csv", "anterior.csv.toml", "beneficio50.txt", "pasta", "peso50.txt"}},
     {"csv_to_the_null_device", nothing, {"--csv", "/dev/null"}, {}, 0, "", true, prepared},
     {"generated_instance_over_the_size_limit",
      nothing,
@@ -275,7 +275,10 @@ const interrupt_case interrupt_cases[] = {{"sigint", SIGINT, 130}, {"sigterm", S
 
 class ProgramInterrupted : public testing::TestWithParam<interrupt_case> {};
 
-// Killed while its runs go on, the CSV half written in its temporary.
+// Killed while its runs go on (once its study file, made after the CSV's
+// temporary and the journal, is there), the CSV half written in its
+// temporary: the runs that finished stay in the journal, which the message
+// names, beside the study file that resumes them.
 TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) {
     scratch_dir dir;
     prepare(dir);
@@ -283,14 +286,20 @@ TEST_P(ProgramInterrupted, RemovesTheTemporaryKeepsThePreviousResultsAndSaysSo) 
         dir,
         {"--items", "10", "--capacity", "15", "--methods", "vns", "--vns-time", "0.2", "--runs",
          "100", "--threads", "2", "--csv", "anterior.csv"},
-        ".anterior.csv.tmp.", GetParam().signal, 0.3);
+        "anterior.csv.toml", GetParam().signal, 0.3);
     ASSERT_TRUE(run.signalled) << run.result.err;
     EXPECT_EQ(run.result.signal, 0) << "ended by the program, not the signal";
     EXPECT_EQ(run.result.status, GetParam().status);
     EXPECT_NE(run.result.err.find("mochila-experimentos: interrompido pelo sinal SIG"),
               std::string::npos)
         << run.result.err;
-    EXPECT_EQ(folder_entries(dir.path()), prepared);
+    EXPECT_NE(run.result.err.find(" execucoes concluidas estao em anterior.csv.journal "
+                                  "(--resume as retoma)\n"),
+              std::string::npos)
+        << run.result.err;
+    std::vector<std::string> left = prepared;
+    left.insert(left.begin() + 1, {"anterior.csv.journal", "anterior.csv.toml"});
+    EXPECT_EQ(folder_entries(dir.path()), left);
     EXPECT_EQ(dir.read("anterior.csv"), previous);
     expect_inputs_unchanged(dir);
 }

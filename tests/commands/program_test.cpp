@@ -173,7 +173,9 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         "feasible_upper_bound,feasible_proven,known_optimum,exact_seconds,"
         "descent_sample,random_descent_iter,non_ascent_iter,tabu_size,tabu_bt_max,sa_cooling,"
         "sa_t_final,sa_moves,grasp_iterations,grasp_alpha,ga_population,ga_generations,"
-        "ga_crossover,ga_mutation,vns_cycles,vns_time",
+        "ga_crossover,ga_mutation,vns_cycles,vns_time,budget_evaluations,budget_seconds,"
+        "restarts,exact_time,shard,grid_instances,grid_methods,grid_runs,grid_first_seed,"
+        "instance_hash,version",
         "descida2,1000,gulosa,97,2,0,",
         "descida2,1001,gulosa,97,2,0,",
         "descida2,1002,gulosa,97,2,0,",
@@ -192,10 +194,13 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         EXPECT_EQ(seconds.size() - seconds.find('.') - 1, 6u) << seconds;
         EXPECT_GE(std::atof(seconds.c_str()), 0.0);
         // Then the run's place in the grid, what merge needs of the instance, the
-        // solver's time and the menu's parameters.
+        // solver's time, the menu's parameters, no budget, the whole grid.
         std::string columns = after[i <= 3 ? 0 : 1] + ",ok,," + std::to_string(i - 1) +
                               ",peso50.txt e beneficio50.txt,3,1,1,1,,";
-        std::string parameters = ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,";
+        std::string parameters = ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,,,,0,60,"
+                                 "1/1,1,descida2 grasp,3,1000,";
+        rest = rest.substr(0, rest.rfind(','));
+        rest = rest.substr(0, rest.rfind(',') + 1);
         rest = rest.substr(seconds.size());
         ASSERT_GE(rest.size(), columns.size() + parameters.size()) << rest;
         EXPECT_EQ(rest.substr(0, columns.size()), columns);

@@ -63,7 +63,9 @@ std::vector<std::string> csv_without_seconds(const std::string& csv) {
         }
         if (dropped.empty()) {
             for (const std::string& name : fields) {
-                dropped.push_back(name == "seconds" || name == "exact_seconds" || name == "task");
+                // The grid is by its nature another one; the runs are not.
+                dropped.push_back(name == "seconds" || name == "exact_seconds" || name == "task" ||
+                                  name == "grid_instances");
             }
         }
         std::string row;

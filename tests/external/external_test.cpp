@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/experiments_support.h"
+#include "support/text.h"
 
 namespace {
 
@@ -280,6 +281,36 @@ TEST_F(External, ShippedCommandsGiveTheSameRunsAtAnyThreadCountAndMergeBack) {
     program_result merged = run_experiments_binary(dir, merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(table_without_times(merged.out), table_without_times(one.out));
+    // Shards whose study files name other commands are other batches.
+    std::string study = dir.read("shard2.csv.toml");
+    dir.write("shard2.csv.toml", study.replace(study.find("external-time = 60"), 18,
+                                               "external-time = 30"));
+    merged = run_experiments_binary(dir, merge);
+    EXPECT_EQ(merged.status, 1);
+    EXPECT_NE(merged.err.find("shard1.csv.toml diferem em external-time"), std::string::npos)
+        << merged.err;
+
+    // Interrupted after a failed run and resumed, the batch keeps its status
+    // and message: the journal has them.
+    std::vector<std::string> args = {"--instance", dir.file("items.txt"), "--external",
+                                     "greedy=" + examples + "restart_greedy.sh", "--external",
+                                     "lies=" + dir.file("lies.sh"), "--methods", "greedy,lies,sa",
+                                     "--runs", "3", "--external-param", "greedy:restarts=20",
+                                     "--threads", "1", "--csv", "r.csv"};
+    signalled_run stopped = signal_experiments_once(
+        dir, args,
+        [&]() {
+            return dir.exists("r.csv.journal") &&
+                   dir.read("r.csv.journal").find("\nexecucao 3 lies ") != std::string::npos;
+        },
+        SIGTERM);
+    ASSERT_TRUE(stopped.signalled) << stopped.result.err;
+    args.push_back("--resume");
+    program_result resumed = run_experiments_binary(dir, args);
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    for (const char* name : {"method", "seed", "fo", "peso", "evaluations", "status", "message"}) {
+        EXPECT_EQ(csv_column(dir.read("r.csv"), name), csv_column(dir.read("one.csv"), name));
+    }
 }
 
 // Bad declarations are refused before anything runs.

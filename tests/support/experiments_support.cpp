@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -43,11 +45,33 @@ bool has_name_starting(const std::string& folder, const std::string& prefix) {
     return false;
 }
 
+// Whether the child has ended (a zombie until its parent waits for it).
+bool has_ended(int pid) {
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) {
+        return true;
+    }
+    int number = 0;
+    char name[256] = "";
+    char state = '?';
+    bool read = std::fscanf(stat, "%d %255s %c", &number, name, &state) == 3;
+    std::fclose(stat);
+    return !read || state == 'Z' || state == 'X';
+}
+
 }  // namespace
 
 signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::string& prefix, int signal, double settle_seconds,
                                       double timeout_seconds) {
+    return signal_experiments_once(
+        dir, args, [&]() { return has_name_starting(dir.path(), prefix); }, signal,
+        settle_seconds, timeout_seconds);
+}
+
+signalled_run signal_experiments_once(const scratch_dir& dir, const std::vector<std::string>& args,
+                                      const std::function<bool()>& ready, int signal,
+                                      double settle_seconds, double timeout_seconds) {
     signalled_run run;
     run_options quiet;
     quiet.stdout_path = "/dev/null";
@@ -55,16 +79,18 @@ signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<
         auto until = std::chrono::steady_clock::now() +
                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                          std::chrono::duration<double>(timeout_seconds));
-        while (std::chrono::steady_clock::now() < until) {
-            if (has_name_starting(dir.path(), prefix)) {
+        while (std::chrono::steady_clock::now() < until && !has_ended(pid)) {
+            if (ready()) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(settle_seconds));
                 run.signalled = true;
                 kill(pid, signal);
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        kill(pid, SIGKILL);
+        if (!has_ended(pid)) {
+            kill(pid, SIGKILL);
+        }
     });
     return run;
 }

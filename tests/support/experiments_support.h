@@ -1,6 +1,7 @@
 // Running the real experiments binary in a scratch directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct signalled_run {
 };
 signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::string& prefix, int signal,
+                                      double settle_seconds = 0, double timeout_seconds = 60);
+// The same, once ready() holds (polled every few milliseconds).
+signalled_run signal_experiments_once(const scratch_dir& dir, const std::vector<std::string>& args,
+                                      const std::function<bool()>& ready, int signal,
                                       double settle_seconds = 0, double timeout_seconds = 60);
 
 // The names in a folder, sorted, without "." and "..".

@@ -27,6 +27,14 @@ std::vector<std::string> csv_fields(const std::string& line);
 // One column of such a CSV, found by its name in the header, row after row.
 std::vector<std::string> csv_column(const std::string& csv, const std::string& name);
 
+// A CSV of the batch without the columns of times (seconds, exact_seconds):
+// what two batches of the same runs share, row by row.
+std::vector<std::string> csv_without_times(const std::string& csv);
+// The same text with one field replaced: row (1 is the first after the
+// header) and column by name.
+std::string with_csv_field(const std::string& csv, std::size_t row, const std::string& column,
+                           const std::string& value);
+
 // The batch's standard output without its times: the exact solver's line
 // and the last field of each table row.
 std::vector<std::string> table_without_times(const std::string& out);
