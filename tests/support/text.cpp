@@ -97,6 +97,47 @@ std::vector<std::string> csv_column(const std::string& csv, const std::string& n
     return values;
 }
 
+std::vector<std::string> csv_without_times(const std::string& csv) {
+    std::vector<std::string> rows;
+    std::vector<std::string> header;
+    for (const std::string& line : split_lines(csv)) {
+        std::vector<std::string> fields = csv_fields(line);
+        if (header.empty()) {
+            header = fields;
+        }
+        std::string row;
+        for (std::size_t i = 0; i < fields.size(); i++) {
+            if (i >= header.size() || (header[i] != "seconds" && header[i] != "exact_seconds")) {
+                row += fields[i] + ",";
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string with_csv_field(const std::string& csv, std::size_t row, const std::string& column,
+                           const std::string& value) {
+    std::vector<std::string> lines = split_lines(csv);
+    std::vector<std::string> header = csv_fields(lines.at(0));
+    std::size_t at = std::find(header.begin(), header.end(), column) - header.begin();
+    std::vector<std::string> fields = csv_fields(lines.at(row));
+    fields.at(at) = value;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        std::string line;
+        if (i == row) {
+            for (std::size_t f = 0; f < fields.size(); f++) {
+                line += (f == 0 ? "" : ",") + fields[f];
+            }
+        } else {
+            line = lines[i];
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
 std::vector<std::string> table_without_times(const std::string& out) {
     std::vector<std::string> lines;
     bool rows = false;
@@ -105,15 +146,9 @@ std::vector<std::string> table_without_times(const std::string& out) {
             continue;
         }
         rows = line.rfind("metodo ", 0) == 0 || (rows && !line.empty());
-        if (!rows) {
-            lines.push_back(line);
-            continue;
-        }
-        // The padding before the time is as wide as the widest time, so it
-        // goes with it.
-        std::string kept = line.substr(0, line.find_last_of(' '));
-        kept.erase(kept.find_last_not_of(' ') + 1);
-        lines.push_back(kept);
+        // The time is right-aligned: the spaces before it go with it.
+        std::string row = line.substr(0, line.find_last_of(' '));
+        lines.push_back(rows ? row.substr(0, row.find_last_not_of(' ') + 1) : line);
     }
     return lines;
 }
