@@ -3,7 +3,7 @@
 # bin/ answering --version with the project's version, the plot scripts and
 # the example instances under share/mochila/, and the installed batch program
 # running on the installed instance, its page (--report) drawn with the
-# installed scripts.
+# installed scripts; and the Python module in the prefix's site-packages.
 #
 #   bash scripts/check-install.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -41,4 +41,15 @@ page="$prefix/pagina"
         --report "$page" > /dev/null)
 grep -q "<dd>share/mochila/plots da instalação do programa</dd>" "$page/index.html" ||
     fail "the installed batch's page did not take its scripts from share/mochila/plots"
+# The Python module, where the build made one: under the prefix's
+# site-packages, importable from there, running a method.
+if compgen -G "$build/python/mochila/_mochila*.so" > /dev/null; then
+    site="$(find "$prefix/lib" -path '*-packages/mochila/_mochila*.so' -printf '%h\n' | head -1)"
+    [ -n "$site" ] || fail "the Python module was not installed"
+    [ -f "$site/__init__.py" ] || fail "the Python package's __init__.py was not installed"
+    python="$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+    answer="$(cd "$prefix" && PYTHONPATH="$(dirname "$site")" "${python:-python3}" -c \
+        "import mochila; print(mochila.__version__, mochila.run('descida1', mochila.generate('uncorrelated', n=20)).evaluations > 0)")"
+    [ "$answer" = "$version True" ] || fail "the installed Python module said '$answer'"
+fi
 echo "installed and checked under a scratch prefix"

@@ -13,9 +13,12 @@
 # not root.
 set -euo pipefail
 
-build_packages=(cmake g++ make libcli11-dev libboost-math-dev)
+# The Python module is built with the programs, for Debian's python3.
+build_packages=(cmake g++ make libcli11-dev libboost-math-dev pybind11-dev python3-dev python3-numpy)
+# pip, setuptools, wheel and venv: pip install --no-build-isolation of the module.
 packages=("${build_packages[@]}" libgtest-dev python3-scipy slurm-wlm parallel r-cran-irace gnuplot-nox
-    chromium)
+    chromium python3-pytest python3-matplotlib python3-pip python3-setuptools python3-wheel
+    python3-venv)
 case "${1:-}" in
     "") ;;
     build) packages=("${build_packages[@]}") ;;
