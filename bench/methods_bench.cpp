@@ -52,26 +52,72 @@ std::vector<int> half_full(const instance& inst) {
     return s;
 }
 
+// The solutions a pass meets: half full at random (every pair far over the
+// capacity, which a branch predicts), or the greedy start, at the capacity,
+// where whether a pair goes over it changes from pair to pair as it does in
+// the searches.
+enum solution_kind { random_half = 0, greedy_start = 1 };
+
+std::vector<int> solution_of(const instance& inst, long long kind) {
+    if (kind == random_half) {
+        return half_full(inst);
+    }
+    run_state run;
+    reset_run_state(inst, run);
+    run_context quiet(run_settings::quiet(default_seed));
+    make_initial_solution(start_kind::greedy, inst, run);
+    return run.s;
+}
+
+void pair_pass_arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "greedy"})->ArgsProduct({{50, 1000}, {random_half, greedy_start}});
+}
+
+// The items a run of flips meets: in turn, 0 to n - 1 and again (a pattern a
+// branch predictor learns), or in a random order (a random walk's, which it
+// cannot); 4,096 of them, cycled.
+constexpr int flip_sequence = 1 << 20;
+
+std::vector<int> items_met(int n, long long random_order) {
+    std::vector<int> items(flip_sequence);
+    std::mt19937 rng(7);
+    for (int t = 0; t < flip_sequence; t++) {
+        items[t] = random_order != 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : t % n;
+    }
+    return items;
+}
+
+void flip_arguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "random_order"})->ArgsProduct({{50, 1000}, {0, 1}});
+}
+
 void BM_flip_delta(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
+    const std::vector<int> items = items_met(inst.n, state.range(1));
     std::vector<int> s = half_full(inst);
     long long peso = total_weight(s, inst.n, inst.weights);
-    int j = 0;
+    // Copies, as a search binds them once (figures_of) and as the reference
+    // below has them: read through the instance, each iteration would load
+    // them again after DoNotOptimize's barrier.
+    const long long capacity = inst.capacity;
+    const long long penalty = inst.penalty;
+    int t = 0;
     for (auto _ : state) {
+        const int j = items[t];
         flip(s, j);
-        long long delta =
-            flip_delta(s, j, inst.benefits, inst.weights, inst.capacity, inst.penalty, peso);
+        long long delta = flip_delta(s, j, inst.benefits, inst.weights, capacity, penalty, peso);
         flip(s, j);
         benchmark::DoNotOptimize(delta);
-        j = j + 1 == inst.n ? 0 : j + 1;
+        t = (t + 1) & (flip_sequence - 1);
     }
 }
-BENCHMARK(BM_flip_delta)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_flip_delta)->Apply(flip_arguments);
 
 // The same flip and delta written out by hand on raw arrays, all in one
 // function: what the compiler makes of the arithmetic alone.
 void BM_flip_delta_reference(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
+    const std::vector<int> items = items_met(inst.n, state.range(1));
     std::vector<int> solution = half_full(inst);
     int* s = solution.data();
     const int* w = inst.weights.data();
@@ -79,23 +125,24 @@ void BM_flip_delta_reference(benchmark::State& state) {
     const long long cap = inst.capacity;
     const long long pen = inst.penalty;
     long long peso = total_weight(solution, inst.n, inst.weights);
-    int j = 0;
+    int t = 0;
     for (auto _ : state) {
+        const int j = items[t];
         s[j] = !s[j];
         long long after = peso + (s[j] ? w[j] : -w[j]);
         long long delta = (s[j] ? b[j] : -b[j]) + pen * (peso > cap ? peso - cap : 0) -
                           pen * (after > cap ? after - cap : 0);
         s[j] = !s[j];
         benchmark::DoNotOptimize(delta);
-        j = j + 1 == inst.n ? 0 : j + 1;
+        t = (t + 1) & (flip_sequence - 1);
     }
 }
-BENCHMARK(BM_flip_delta_reference)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_flip_delta_reference)->Apply(flip_arguments);
 
 // One pass of the pair-flip descent's neighbourhood: n(n-1)/2 deltas.
 void BM_pair_flip_pass(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> s = half_full(inst);
+    std::vector<int> s = solution_of(inst, state.range(1));
     long long peso = total_weight(s, inst.n, inst.weights);
     for (auto _ : state) {
         long long best = nothing_recorded;
@@ -114,26 +161,25 @@ void BM_pair_flip_pass(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * inst.n * (inst.n - 1) / 2);
 }
-BENCHMARK(BM_pair_flip_pass)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_pair_flip_pass)->Apply(pair_pass_arguments);
 
 // The pass as the pair-flip descent makes it.
 void BM_best_pair_flip(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> s = half_full(inst);
+    std::vector<int> s = solution_of(inst, state.range(1));
     long long peso = total_weight(s, inst.n, inst.weights);
     for (auto _ : state) {
-        pair_flip best = best_pair_flip(s, inst.n, inst.benefits, inst.weights, inst.capacity,
-                                        inst.penalty, peso);
+        pair_flip best = best_pair_flip(inst, s, peso);
         benchmark::DoNotOptimize(best);
     }
     state.SetItemsProcessed(state.iterations() * inst.n * (inst.n - 1) / 2);
 }
-BENCHMARK(BM_best_pair_flip)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_best_pair_flip)->Apply(pair_pass_arguments);
 
 // The pass written out by hand on raw arrays in one function.
 void BM_pair_flip_pass_reference(benchmark::State& state) {
     const instance& inst = instance_of_size(static_cast<int>(state.range(0)));
-    std::vector<int> solution = half_full(inst);
+    std::vector<int> solution = solution_of(inst, state.range(1));
     int* s = solution.data();
     const int* w = inst.weights.data();
     const int* b = inst.benefits.data();
@@ -160,7 +206,7 @@ void BM_pair_flip_pass_reference(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n * (n - 1) / 2);
 }
-BENCHMARK(BM_pair_flip_pass_reference)->ArgName("n")->Arg(50)->Arg(1000);
+BENCHMARK(BM_pair_flip_pass_reference)->Apply(pair_pass_arguments);
 
 // One run as the experiments program makes it: greedy start, the menu's
 // parameters, VNS on its default cycle budget, a new seed each time.
@@ -180,14 +226,14 @@ BENCHMARK(BM_silent_run)
     ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {50, 1000}})
     ->Unit(benchmark::kMicrosecond);
-// One run each at 10,000 items, where a single run of the slower methods
-// takes seconds to minutes.
+// At 10,000 items, where a single run of the slowest methods takes about a
+// second (and took a minute before their passes were sped up), and the
+// quickest tens of microseconds.
 BENCHMARK(BM_silent_run)
     ->Name("BM_silent_run_large")
     ->ArgNames({"method", "n"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, method_count - 1, 1), {10000}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 // The greedy start as a silent run makes it (the menu's is traced and bound by
 // its output), on generated instances far larger than the menu's.

@@ -26,34 +26,41 @@ namespace evaluation_detail {
 // Plain thread-local words (constant initial values), so that the count in
 // the searches' innermost loops is a direct access, not a call to the C++
 // thread_local wrapper.
-extern __thread long long done;
 // The count at which checkpoint_reached looks at the budget: the budget
 // itself, or sooner when the clock is due; the largest count when neither.
 extern __thread long long checkpoint;
+// The evaluations left before it: the count is checkpoint - left, and one
+// evaluation touches this word alone.
+extern __thread long long left;
 extern __thread bool following;
 extern __thread long long best;
 void checkpoint_reached();
 long long count_slowly(long long k);
 void improved(const std::vector<int>& s, long long fo);
+void improved(const std::vector<unsigned char>& s, long long fo);
 }  // namespace evaluation_detail
 
 inline void count_evaluation() {
-    if (evaluation_detail::done >= evaluation_detail::checkpoint) evaluation_detail::checkpoint_reached();
-    ++evaluation_detail::done;
+    if (evaluation_detail::left <= 0) evaluation_detail::checkpoint_reached();
+    --evaluation_detail::left;
 }
 
 // Books up to k evaluations at once, for a loop that makes many, and returns
 // how many the budget allows: all k unless it ends within them. The caller
 // makes that many and then calls count_evaluation, which throws.
 inline long long count_evaluations(long long k) {
-    if (evaluation_detail::checkpoint - evaluation_detail::done >= k) {
-        evaluation_detail::done += k;
+    if (evaluation_detail::left >= k) {
+        evaluation_detail::left -= k;
         return k;
     }
     return evaluation_detail::count_slowly(k);
 }
 
 inline void note_solution(const std::vector<int>& s, long long fo) {
+    if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
+}
+// The same for a solution kept as one byte per item (the genetic algorithm's).
+inline void note_byte_solution(const std::vector<unsigned char>& s, long long fo) {
     if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "mochila/item_orders.h"
 #include "mochila/solution.h"
 
 constexpr int default_item_count = 50;
@@ -18,6 +19,10 @@ struct instance {
     std::vector<int> weights;
     std::vector<int> benefits;
     long long penalty = 0;  // per unit of excess weight: the sum of the weights
+    // Derived from the figures, as the penalty is, by make_instance: an
+    // instance whose figures change is made again. Empty (as in an instance
+    // put together field by field), each run makes its own.
+    item_orders orders;
 };
 
 // What the moves of a search read of the instance, bound once at its start:
@@ -45,9 +50,10 @@ inline instance_figures figures_of(const instance& inst) {
     return {inst.n, inst.benefits, inst.weights, inst.capacity, inst.penalty};
 }
 
-// The items' figures as given: n from the vectors, the penalty derived. The
-// two vectors must be of one length (std::invalid_argument otherwise); whether
-// the instance fits the arithmetic is fits_64_bit_arithmetic's to say.
+// The items' figures as given: n from the vectors, the penalty and the orders
+// derived. The two vectors must be of one length (std::invalid_argument
+// otherwise); whether the instance fits the arithmetic is
+// fits_64_bit_arithmetic's to say.
 instance make_instance(std::vector<int> weights, std::vector<int> benefits, long long capacity);
 
 // The arithmetic that the objective of every solution of the instance, and
@@ -70,3 +76,7 @@ void shut_down(instance& inst, run_state& state);
 // A fresh run state for an instance of this size: no current solution yet and
 // no GRASP best.
 void reset_run_state(const instance& inst, run_state& state);
+
+// The instance's orders; for an instance put together without them, the same
+// orders made into local.
+const item_orders& orders_of(const instance& inst, item_orders& local);

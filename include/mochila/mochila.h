@@ -32,6 +32,7 @@
 #include "mochila/generator.h"
 #include "mochila/instance.h"
 #include "mochila/instance_data.h"
+#include "mochila/item_orders.h"
 #include "mochila/method_descriptor.h"
 #include "mochila/methods.h"
 #include "mochila/optimum.h"

@@ -11,6 +11,28 @@
 constexpr long long nothing_recorded = -9223372036854775807;
 constexpr long long force_one_pass = 9223372036854775807;
 
+// Loops over items in blocks of this many: a loop of a fixed count is one
+// that g++ -O2 makes into vector instructions.
+constexpr int item_block = 16;
+
+// The sum of values[i] over the items i in s (s[i] not 0), for rows of ints
+// or of bytes. A mask in place of a branch: whether an item is in is as good
+// as a coin toss.
+template <typename Bit>
+long long selected_sum(const Bit* s, int n, const int* values) {
+    long long sum = 0;
+    int i = 0;
+    for (; i + item_block <= n; i += item_block) {
+        for (int k = 0; k < item_block; k++) {
+            sum += values[i + k] & -static_cast<int>(s[i + k] != 0);
+        }
+    }
+    for (; i < n; i++) {
+        sum += values[i] & -static_cast<int>(s[i] != 0);
+    }
+    return sum;
+}
+
 long long total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights);
 // One evaluation (mochila/evaluations.h).
 long long objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
@@ -20,22 +42,36 @@ long long benefit_sum(const std::vector<int>& s, int n, const std::vector<int>& 
 
 // The moves below are defined here, inline, because the searches call them in
 // their innermost loops: out of line they cost several times the arithmetic.
+// They have no branches on the data either: near the capacity, whether a flip
+// brings an excess and whether an item is in follow no pattern that a branch
+// predictor could learn.
+
+// x when positive, 0 otherwise.
+inline long long positive_part(long long x) {
+    return x & ~(x >> 63);
+}
 
 inline long long excess(long long peso, long long capacity) {
-    return peso > capacity ? peso - capacity : 0;
+    return positive_part(peso - capacity);
 }
 
 inline void flip(std::vector<int>& s, int i) {
-    s[i] = s[i] ? 0 : 1;
+    s[i] = s[i] == 0;
+}
+
+// v for an item in the knapsack (bit not 0), -v for one out of it.
+inline long long signed_by(int bit, long long v) {
+    const long long out = -static_cast<long long>(bit == 0);  // all ones when out
+    return (v ^ out) - out;
 }
 
 // Change of peso by a flip that leaves the item with value bit.
 inline long long weight_change(int w, int bit) {
-    return bit ? w : -w;
+    return signed_by(bit, w);
 }
 
 inline long long signed_benefit(const std::vector<int>& s, int j, const std::vector<int>& benefits) {
-    return s[j] ? benefits[j] : -benefits[j];
+    return signed_by(s[j], benefits[j]);
 }
 
 // Change of fo by flipping item j, computed after the flip from the weight
@@ -44,9 +80,10 @@ inline long long flip_delta(const std::vector<int>& s, int j, const std::vector<
                             const std::vector<int>& weights, long long capacity, long long penalty,
                             long long peso) {
     count_evaluation();
-    long long after = peso + weight_change(weights[j], s[j]);
-    return signed_benefit(s, j, benefits) + penalty * excess(peso, capacity) -
-           penalty * excess(after, capacity);
+    const int bit = s[j];
+    const long long after = peso + signed_by(bit, weights[j]);
+    return signed_by(bit, benefits[j]) +
+           penalty * (excess(peso, capacity) - excess(after, capacity));
 }
 
 // The same for two distinct items i and j, both already flipped.
@@ -54,9 +91,11 @@ inline long long pair_flip_delta(const std::vector<int>& s, int i, int j,
                                  const std::vector<int>& benefits, const std::vector<int>& weights,
                                  long long capacity, long long penalty, long long peso) {
     count_evaluation();
-    long long after = peso + weight_change(weights[j], s[j]) + weight_change(weights[i], s[i]);
-    return signed_benefit(s, j, benefits) + signed_benefit(s, i, benefits) +
-           penalty * excess(peso, capacity) - penalty * excess(after, capacity);
+    const int bit_i = s[i];
+    const int bit_j = s[j];
+    const long long after = peso + signed_by(bit_j, weights[j]) + signed_by(bit_i, weights[i]);
+    return signed_by(bit_j, benefits[j]) + signed_by(bit_i, benefits[i]) +
+           penalty * (excess(peso, capacity) - excess(after, capacity));
 }
 
 // Books a flip of item j (or i and j) already made in s.

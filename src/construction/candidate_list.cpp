@@ -1,20 +1,12 @@
 #include "construction/candidate_list.h"
 
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "runtime/io.h"
 #include "runtime/line_cache.h"
 #include "runtime/memory.h"
 #include "runtime/run_context.h"
-
-double relative_benefit(long long benefit, int weight) {
-    if (weight == 0) {
-        return benefit > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return static_cast<double>(benefit) / static_cast<double>(weight);
-}
 
 void lc_insert_sorted(const candidate& node, candidate_list& LC) {
     auto it = LC.begin();

@@ -5,6 +5,8 @@
 #include <list>
 #include <vector>
 
+#include "model/item_orders.h"
+
 struct candidate {
     int item;
     double beneficio_relativo;  // benefit per unit of weight
@@ -13,10 +15,6 @@ struct candidate {
 // Head to tail: ratios never increase; among equal ratios the node inserted
 // later stands first.
 using candidate_list = std::list<candidate>;
-
-// benefit / weight as reals. A weightless item is worth +inf when it brings
-// anything and 0.0 when it brings nothing, so no ratio is ever NaN.
-double relative_benefit(long long benefit, int weight);
 
 // Links a node for item with its ratio before the first candidate whose ratio
 // is not greater; on exhaustion the run fails with the list's message.

@@ -1,10 +1,10 @@
 #include "construction/construct_solution.h"
 
-#include <algorithm>
 #include <new>
 
 #include "construction/candidate_list.h"
 #include "model/solution.h"
+#include "runtime/evaluations.h"
 #include "runtime/io.h"
 #include "runtime/random.h"
 #include "runtime/run_context.h"
@@ -17,62 +17,69 @@ namespace {
 // take O(log n).
 class remaining_ranks {
   public:
-    explicit remaining_ranks(int n) : tree_(static_cast<std::size_t>(n) + 1) {
-        for (int i = 1; i <= n; i++) {
-            tree_[i] = i & -i;  // every rank present
-        }
+    explicit remaining_ranks(int n) : size_(n) {
         top_ = 1;
         while (top_ * 2 <= n) {
             top_ *= 2;
         }
+        // Past n the tree holds more than any count, so that the search below
+        // never steps there and needs no bound check.
+        tree_.assign(static_cast<std::size_t>(top_) * 2, n + 1);
+        for (int i = 1; i <= n; i++) {
+            tree_[i] = i & -i;  // every rank present
+        }
     }
-    // The 0-based rank of the candidate at 0-based position pos among those left.
+    // The 0-based rank of the candidate at 0-based position pos among those
+    // left. Without branches: each step's way is a coin toss.
     int at(int pos) const {
         int index = 0;
         int before = pos;  // candidates to pass over
         for (int step = top_; step > 0; step /= 2) {
-            int next = index + step;
-            if (next < static_cast<int>(tree_.size()) && tree_[next] <= before) {
-                index = next;
-                before -= tree_[next];
-            }
+            const int next = index + step;
+            const int count = tree_[next];
+            const int pass = -static_cast<int>(count <= before);  // all ones to pass
+            index += step & pass;
+            before -= count & pass;
         }
         return index;  // the last index passed over, 1-based, is the rank before it
     }
     void remove(int rank) {
-        for (int i = rank + 1; i < static_cast<int>(tree_.size()); i += i & -i) {
+        for (int i = rank + 1; i <= size_; i += i & -i) {
             tree_[i]--;
         }
     }
 
   private:
     std::vector<int> tree_;
+    int size_ = 0;
     int top_ = 0;
 };
 
 // What the traced construction does when nothing is shown, without the list:
-// the items sorted once into the list's order (ratio descending; among equal
-// ratios the later item first, as each new node goes before its equals), then
-// the same draw and the same choice at each step. Out of line: inlined into
-// construct_solution, it took half as long again at 1,000 items
-// (BM_silent_greedy_start), the sort included.
-__attribute__((noinline)) void construct_silently(int n, std::vector<int>& s,
-                                                  const std::vector<int>& benefits,
-                                                  const std::vector<int>& weights,
-                                                  long long capacity, long long& peso,
+// the items in the list's order (the instance's, sorted once for all its
+// runs), then the same draw and the same choice at each step. Leaves s, peso
+// and the benefit of s. Out of line: inlined into construct_solution, it took
+// half as long again at 1,000 items (BM_silent_greedy_start).
+__attribute__((noinline)) void construct_silently(const instance& inst, std::vector<int>& s,
+                                                  long long& peso, long long& benefit,
                                                   double alpha) {
-    std::vector<candidate> ranked;
+    const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
+    item_orders own_orders;
+    const item_orders& orders = orders_of(inst, own_orders);
+    // While alpha * size is below 2 every step draws from a list of one, so
+    // takes the first candidate left. When that holds for the whole list
+    // (always in the greedy start) the start is the instance's greedy one,
+    // and the draws, whose values are all 0, only move the generator on.
+    if (alpha * n < 2) {
+        discard_draws(n);
+        copy_vector(orders.greedy, s, n);
+        peso = orders.greedy_peso;
+        benefit = orders.greedy_benefit;
+        return;
+    }
+    zero_vector(s, n);
+    peso = 0;
     try {
-        ranked.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; i++) {
-            ranked.push_back(candidate{i, relative_benefit(benefits[i], weights[i])});
-        }
-        std::sort(ranked.begin(), ranked.end(), [](const candidate& a, const candidate& b) {
-            if (a.beneficio_relativo != b.beneficio_relativo) {
-                return a.beneficio_relativo > b.beneficio_relativo;
-            }
-            return a.item > b.item;
-        });
         remaining_ranks left(n);
         for (int size = n; size > 0; size--) {
             int lrc = static_cast<int>(alpha * size);
@@ -80,7 +87,7 @@ __attribute__((noinline)) void construct_silently(int n, std::vector<int>& s,
                 lrc = 1;
             }
             int rank = left.at(random_index(lrc));
-            int item = ranked[rank].item;
+            int item = orders.by_ratio[rank];
             if (!(weights[item] + peso > capacity)) {
                 s[item] = 1;
                 peso += weights[item];
@@ -90,6 +97,7 @@ __attribute__((noinline)) void construct_silently(int n, std::vector<int>& s,
     } catch (const std::bad_alloc&) {
         throw method_failure{"Faltando memoria ...\n"};
     }
+    benefit = benefit_sum(s, n, benefits);
 }
 
 }  // namespace
@@ -102,12 +110,11 @@ void construct_solution(const instance& inst, run_state& state, double alpha) {
     long long& inviabilidade = state.inviabilidade;
     // The shortcut keeps every draw within the list, as alpha up to 1 does.
     if (!output_enabled() && alpha >= 0 && alpha <= 1) {
-        zero_vector(s, n);
-        peso = 0;
-        construct_silently(n, s, benefits, weights, capacity, peso, alpha);
-        peso = total_weight(s, n, weights);
+        long long benefit = 0;
+        construct_silently(inst, s, peso, benefit, alpha);
         inviabilidade = excess(peso, capacity);
-        fo = objective(s, n, benefits, inviabilidade, penalty);
+        count_evaluation();  // objective()'s, of the sums made on the way
+        fo = benefit - inviabilidade * penalty;
         note_solution(s, fo);
         return;
     }

@@ -14,8 +14,9 @@ constexpr double vector_overhead = 24.0;  // a std::vector's three pointers
 // genetic algorithm's population of both generations; counted generously.
 constexpr double run_vectors = 48.0;
 constexpr double run_fixed = 64.0 * 1024;
-// Items are read as 64-bit weights and benefits, and kept as ints besides.
-constexpr double bytes_per_item = 24.0;
+// Items are read as 64-bit weights and benefits, and kept as ints besides,
+// with two orders and the greedy start, of ints too (model/item_orders.h).
+constexpr double bytes_per_item = 36.0;
 // Two lists of 24-byte (weight, profit, changes) states (core_dp.cpp).
 constexpr double bytes_per_exact_state = 48.0;
 constexpr double thread_stack = 8.0 * 1024 * 1024;

@@ -12,12 +12,10 @@ method_descriptor descent_2_method();
 
 // The best pair flip of s, as the descent's pass finds it: the first pair (i <
 // j, in order) of the largest delta; nothing_recorded for fewer than two items.
-// peso is the weight of s.
+// peso is the weight of s. Books the n(n - 1) / 2 evaluations of the pass.
 struct pair_flip {
     long long delta;
     int i;
     int j;
 };
-pair_flip best_pair_flip(const std::vector<int>& s, int n, const std::vector<int>& benefits,
-                         const std::vector<int>& weights, long long capacity, long long penalty,
-                         long long peso);
+pair_flip best_pair_flip(const instance& inst, const std::vector<int>& s, long long peso);

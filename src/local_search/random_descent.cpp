@@ -37,10 +37,11 @@ void random_descent(const instance& inst, run_state& state,
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
     long long& fo = state.fo;
+    const index_range items = range_of(n);
     int iter = 0;
     long long delta = force_one_pass;
     while (delta > 0 || iter <= iter_max) {
-        int j = random_index(n);
+        int j = random_index(items);
         flip(s, j);
         delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);

@@ -11,9 +11,10 @@ void random_non_ascent(const instance& inst, run_state& state,
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
     long long& fo = state.fo;
+    const index_range items = range_of(n);
     int iter = 0;
     while (iter <= iter_max) {
-        int j = random_index(n);
+        int j = random_index(items);
         flip(s, j);
         long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);

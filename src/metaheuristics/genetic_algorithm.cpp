@@ -1,8 +1,12 @@
 #include "metaheuristics/genetic_algorithm.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "model/solution.h"
@@ -26,39 +30,119 @@ std::size_t size_of(int k) {
     throw method_failure{message};
 }
 
-bool has_item(const std::vector<int>& v, int n) {
-    for (int i = 0; i < n; i++) {
-        if (v[i]) {
-            return true;
+// One pass over a row for its weight, its benefit and how many items it holds.
+struct row_sums {
+    long long peso = 0;
+    long long benefit = 0;
+    int items = 0;
+};
+
+inline void add_item(row_sums& sums, unsigned char bit, int weight, int benefit) {
+    // Masks, not branches: whether an item is in is a coin toss.
+    const int in = -static_cast<int>(bit != 0);
+    sums.peso += weight & in;
+    sums.benefit += benefit & in;
+    sums.items -= in;
+}
+
+row_sums sums_of(const ga_row& row, int n, const std::vector<int>& benefits,
+                 const std::vector<int>& weights) {
+    row_sums sums;
+    const unsigned char* v = row.data();
+    const int* w = weights.data();
+    const int* b = benefits.data();
+    int i = 0;
+    for (; i + item_block <= n; i += item_block) {
+        for (int k = 0; k < item_block; k++) {
+            add_item(sums, v[i + k], w[i + k], b[i + k]);
         }
     }
-    return false;
+    for (; i < n; i++) {
+        add_item(sums, v[i], w[i], b[i]);
+    }
+    return sums;
+}
+
+// Takes random items out of a row of the given sums until the excess is 0, as
+// repair does.
+void repair_row(int n, ga_row& v, const std::vector<int>& benefits,
+                const std::vector<int>& weights, long long capacity, long long penalty,
+                row_sums sums, long long& peso_v, long long& fo_v, long long& infeas_v) {
+    // The benefit and the count of items are kept up to date item by item
+    // rather than summed again after each removal; fo_v comes out as
+    // objective() would give it. The figures are the loop's own until it
+    // ends: the count each removal makes could otherwise be one of them.
+    index_draws draws(range_of(n));
+    unsigned char* row = v.data();
+    const int* w = weights.data();
+    const int* b = benefits.data();
+    long long peso = peso_v;
+    long long fo = fo_v;
+    long long infeas = infeas_v;
+    do {
+        // The search for an item in the knapsack would never end on an empty one.
+        if (sums.items == 0) {
+            break;
+        }
+        int j = draws.next();
+        while (!row[j]) {
+            j = draws.next();
+        }
+        row[j] = 0;
+        sums.items--;
+        sums.benefit -= b[j];
+        peso -= w[j];
+        infeas = excess(peso, capacity);
+        count_evaluation();
+        fo = sums.benefit - infeas * penalty;
+    } while (infeas != 0);
+    peso_v = peso;
+    fo_v = fo;
+    infeas_v = infeas;
 }
 
 // Figures of one row from scratch, its trace line, and its repair when infeasible.
-void evaluate_row(int j, int n, std::vector<int>& row, const std::vector<int>& benefits,
+void evaluate_row(int j, int n, ga_row& row, const std::vector<int>& benefits,
                   const std::vector<int>& weights, long long capacity, long long penalty,
                   long long& peso_j, long long& fo_j, long long& infeas_j) {
-    peso_j = total_weight(row, n, weights);
+    const row_sums sums = sums_of(row, n, benefits, weights);
+    peso_j = sums.peso;
     infeas_j = excess(peso_j, capacity);
-    fo_j = objective(row, n, benefits, infeas_j, penalty);
-    note_solution(row, fo_j);
+    count_evaluation();  // the objective's, as objective() counts it
+    fo_j = sums.benefit - infeas_j * penalty;
+    note_byte_solution(row, fo_j);
     out_text("Individuo ", j, " : fo = ", padded{fo_j, 2}, "  peso = ", padded{peso_j, 2},
              "  inviabilidade = ", infeas_j, " \n");
     if (infeas_j != 0) {
-        repair(n, row, benefits, weights, capacity, penalty, peso_j, fo_j, infeas_j);
-        note_solution(row, fo_j);
+        repair_row(n, row, benefits, weights, capacity, penalty, sums, peso_j, fo_j, infeas_j);
+        note_byte_solution(row, fo_j);
         out_text("Individuo ", j, " reparado : fo = ", padded{fo_j, 2}, "  peso = ",
                  padded{peso_j, 2}, "  inviabilidade = ", infeas_j, " \n");
     }
 }
 
-void remember_best(const std::vector<int>& row, long long fo_row, int n, std::vector<int>& best,
-                   long long& best_fo) {
-    note_solution(row, fo_row);
+// n zeroed bytes; on exhaustion the run fails as for any vector of a method.
+ga_row alloc_row(int n) {
+    try {
+        return ga_row(size_of(n), 0);
+    } catch (const std::bad_alloc&) {
+        vector_exhausted();
+    } catch (const std::length_error&) {
+        vector_exhausted();
+    }
+}
+
+void copy_row(const ga_row& from, ga_row& to, int n) {
+    if (n > 0) {
+        std::memcpy(to.data(), from.data(), static_cast<std::size_t>(n));
+    }
+}
+
+void remember_best(const ga_row& row, long long fo_row, int n, ga_row& best, long long& best_fo) {
+    note_byte_solution(row, fo_row);
     if (fo_row > best_fo) {
         best_fo = fo_row;
-        copy_vector(row, best, n);
+        copy_row(row, best, n);
     }
 }
 
@@ -71,15 +155,9 @@ void print_figures(const std::vector<long long>& fo_pop, int count) {
     }
 }
 
-void clear_rows(int_matrix& m, int rows, int n) {
-    for (int i = 0; i < rows; i++) {
-        zero_vector(m[i], n);
-    }
-}
-
 // Fills the P children rows from pairs of distinct parents; a pair that fails
 // the crossover test is dropped and a new one drawn.
-void make_children(int_matrix& pop, int population, int n, double crossover_rate) {
+void make_children(ga_matrix& pop, int population, int n, double crossover_rate) {
     int l = 0;
     while (l < population) {
         int a = 0;
@@ -98,10 +176,36 @@ void make_children(int_matrix& pop, int population, int n, double crossover_rate
     }
 }
 
+// The text of a block of lines, formatted once and printed as often as needed.
+class text_block {
+  public:
+    text_block() : buffer_{chunk_, 0, sizeof chunk_, drain, &text_} {}
+    text_block(const text_block&) = delete;
+    text_block& operator=(const text_block&) = delete;
+    template <typename... Pieces>
+    void line(const Pieces&... pieces) {
+        (put(buffer_, pieces), ...);
+    }
+    // The text, taken out of the block.
+    std::string take() {
+        drain(buffer_);
+        return std::move(text_);
+    }
+
+  private:
+    static void drain(text_buffer& buffer) {
+        static_cast<std::string*>(buffer.context)->append(buffer.data, buffer.used);
+        buffer.used = 0;
+    }
+    char chunk_[4096];
+    std::string text_;
+    text_buffer buffer_;
+};
+
 }  // namespace
 
-int_matrix alloc_matrix(int rows, int cols) {
-    int_matrix m;
+ga_matrix alloc_matrix(int rows, int cols) {
+    ga_matrix m;
     try {
         m.resize(size_of(rows));
     } catch (const std::bad_alloc&) {
@@ -121,88 +225,101 @@ int_matrix alloc_matrix(int rows, int cols) {
     return m;
 }
 
-void free_matrix(int_matrix& m, int rows) {
+void free_matrix(ga_matrix& m, int rows) {
     for (int i = static_cast<int>(size_of(rows)) - 1; i >= 0; i--) {
-        std::vector<int>().swap(m[i]);
+        ga_row().swap(m[i]);
     }
-    int_matrix().swap(m);
+    ga_matrix().swap(m);
 }
 
-void one_point_crossover(const std::vector<int>& p1, const std::vector<int>& p2,
-                         std::vector<int>& c1, std::vector<int>& c2, int n, int cut) {
-    for (int i = 0; i < n; i++) {
-        if (i < cut) {
-            c1[i] = p1[i];
-            c2[i] = p2[i];
-        } else {
-            c1[i] = p2[i];
-            c2[i] = p1[i];
-        }
+void one_point_crossover(const ga_row& p1, const ga_row& p2, ga_row& c1, ga_row& c2, int n,
+                         int cut) {
+    const int head = cut < 0 ? 0 : cut > n ? n : cut;
+    const std::size_t tail = static_cast<std::size_t>(n - head);
+    if (head > 0) {
+        std::memcpy(c1.data(), p1.data(), static_cast<std::size_t>(head));
+        std::memcpy(c2.data(), p2.data(), static_cast<std::size_t>(head));
+    }
+    if (tail > 0) {
+        std::memcpy(c1.data() + head, p2.data() + head, tail);
+        std::memcpy(c2.data() + head, p1.data() + head, tail);
     }
 }
 
-void mutate(std::vector<int>& v, int n) {
-    flip(v, random_index(n));
+void mutate(ga_row& v, int n) {
+    const int j = random_index(n);
+    v[j] = v[j] == 0;
 }
 
-void repair(int n, std::vector<int>& v, const std::vector<int>& benefits,
-            const std::vector<int>& weights, long long capacity, long long penalty,
-            long long& peso_v, long long& fo_v, long long& infeas_v) {
-    // The benefit is kept up to date item by item rather than summed again
-    // after each removal; fo_v comes out as objective() would give it.
-    long long benefit = benefit_sum(v, n, benefits);
-    do {
-        // The search for an item in the knapsack would never end on an empty one.
-        if (!has_item(v, n)) {
-            return;
-        }
-        int j = random_index(n);
-        while (!v[j]) {
-            j = random_index(n);
-        }
-        v[j] = 0;
-        benefit -= benefits[j];
-        peso_v -= weights[j];
-        infeas_v = excess(peso_v, capacity);
-        count_evaluation();
-        fo_v = benefit - infeas_v * penalty;
-    } while (infeas_v != 0);
+void repair(int n, ga_row& v, const std::vector<int>& benefits, const std::vector<int>& weights,
+            long long capacity, long long penalty, long long& peso_v, long long& fo_v,
+            long long& infeas_v) {
+    repair_row(n, v, benefits, weights, capacity, penalty, sums_of(v, n, benefits, weights),
+               peso_v, fo_v, infeas_v);
 }
 
-int roulette(int count, const std::vector<long long>& fo_pop) {
+void build_wheel(int count, const std::vector<long long>& fo_pop, roulette_wheel& wheel) {
     std::vector<double> fracao = alloc_real_vector(count);
-    std::vector<double> escala = alloc_real_vector(count);
+    wheel.escala = alloc_real_vector(count);
+    std::vector<double>& escala = wheel.escala;
     // Wide enough that the objectives of a whole population cannot overflow it.
     wide_sum sum = 0;
     for (int i = 0; i < count; i++) {
         sum += fo_pop[i];
-        out_text("fo_pop[", i, "] = ", fo_pop[i], " \n");
     }
     for (int i = 0; i < count; i++) {
         // A wheel whose objectives sum to 0 has no proportions: every individual gets an
         // equal share.
         fracao[i] =
             sum == 0 ? 1.0 / count : static_cast<double>(fo_pop[i]) / static_cast<double>(sum);
-        out_text("fracao[", padded{i, 2}, "] = ", fixed{fracao[i]}, " \n");
     }
     escala[0] = fracao[0];
-    out_text("escala[", padded{0, 2}, "] = ", fixed{escala[0]}, " \n");
+    wheel.rising = true;
     for (int i = 1; i < count; i++) {
         escala[i] = escala[i - 1] + fracao[i];
-        out_text("escala[", padded{i, 2}, "] = ", fixed{escala[i]}, " \n");
+        wheel.rising = wheel.rising && escala[i] >= escala[i - 1];
     }
-    double x = random_real(0, 1);
-    // Rounding can leave every cumulative value at or below x: the last one is chosen then.
-    int chosen = count - 1;
-    for (int k = 0; k < count; k++) {
-        if (escala[k] > x) {
-            chosen = k;
-            break;
+    wheel.text.clear();
+    if (output_enabled()) {
+        text_block block;
+        for (int i = 0; i < count; i++) {
+            block.line("fo_pop[", i, "] = ", fo_pop[i], " \n");
         }
+        for (int i = 0; i < count; i++) {
+            block.line("fracao[", padded{i, 2}, "] = ", fixed{fracao[i]}, " \n");
+        }
+        for (int i = 0; i < count; i++) {
+            block.line("escala[", padded{i, 2}, "] = ", fixed{escala[i]}, " \n");
+        }
+        wheel.text = block.take();
     }
     free_vector(fracao);
-    free_vector(escala);
-    return chosen;
+}
+
+int spin(const roulette_wheel& wheel) {
+    out_text(std::string_view(wheel.text));
+    const std::vector<double>& escala = wheel.escala;
+    const int count = static_cast<int>(escala.size());
+    double x = random_real(0, 1);
+    // The first cumulative value above x; rounding can leave every one at or
+    // below it, and then the last one is chosen.
+    if (wheel.rising) {
+        const int k = static_cast<int>(std::upper_bound(escala.begin(), escala.end(), x) -
+                                       escala.begin());
+        return k < count ? k : count - 1;
+    }
+    for (int k = 0; k < count; k++) {
+        if (escala[k] > x) {
+            return k;
+        }
+    }
+    return count - 1;
+}
+
+int roulette(int count, const std::vector<long long>& fo_pop) {
+    roulette_wheel wheel;
+    build_wheel(count, fo_pop, wheel);
+    return spin(wheel);
 }
 
 void genetic_algorithm(const instance& inst, run_state& state, const ga_parameters& params,
@@ -224,18 +341,20 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
     }
     const int p = population;
 
-    int_matrix pop = alloc_matrix(2 * p, n);
+    ga_matrix pop = alloc_matrix(2 * p, n);
     std::vector<long long> fo_pop = alloc_wide_vector(2 * p);
     std::vector<long long> peso_pop = alloc_wide_vector(2 * p);
     std::vector<long long> infeas_pop = alloc_wide_vector(2 * p);
-    int_matrix next_pop = alloc_matrix(p, n);
+    ga_matrix next_pop = alloc_matrix(p, n);
     std::vector<long long> next_fo = alloc_wide_vector(p);
     std::vector<long long> next_peso = alloc_wide_vector(p);
     std::vector<long long> next_infeas = alloc_wide_vector(p);
-    std::vector<int> best = alloc_vector(n);
+    ga_row best = alloc_row(n);
+    roulette_wheel wheel;
 
     for (int j = 0; j < p; j++) {
-        random_solution(pop[j], n);
+        // The draws of random_solution, into a row of bytes.
+        random_bits(pop[j].data(), n);
         evaluate_row(j, n, pop[j], benefits, weights, capacity, penalty, peso_pop[j], fo_pop[j],
                      infeas_pop[j]);
         report.pause();
@@ -262,41 +381,39 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
         }
         print_figures(fo_pop, 2 * p);
 
-        // With replacement, over parents and children alike.
+        // With replacement, over parents and children alike. The objectives
+        // stay as they are through the choices, so the wheel, and the text it
+        // prints before each, are made once.
+        build_wheel(2 * p, fo_pop, wheel);
         for (int m = 0; m < p; m++) {
-            int k = roulette(2 * p, fo_pop);
+            int k = spin(wheel);
             out_text("Individuo escolhido para proxima geracao = ", k, "\n");
             report.pause();
-            copy_vector(pop[k], next_pop[m], n);
+            copy_row(pop[k], next_pop[m], n);
             next_fo[m] = fo_pop[k];
             next_peso[m] = peso_pop[k];
             next_infeas[m] = infeas_pop[k];
         }
 
-        zero_vector(infeas_pop, 2 * p);
-        zero_vector(peso_pop, 2 * p);
-        zero_vector(fo_pop, 2 * p);
-        clear_rows(pop, 2 * p, n);
-
+        // The chosen become the parents; the rows and figures past them are
+        // all written again (the children, and their evaluation) before they
+        // are read.
         for (int m = 0; m < p; m++) {
-            copy_vector(next_pop[m], pop[m], n);
+            pop[m].swap(next_pop[m]);
             fo_pop[m] = next_fo[m];
             peso_pop[m] = next_peso[m];
             infeas_pop[m] = next_infeas[m];
         }
         print_figures(fo_pop, p);
-
-        zero_vector(next_infeas, p);
-        zero_vector(next_peso, p);
-        zero_vector(next_fo, p);
-        clear_rows(next_pop, p, n);
     }
 
     // The best individual is a memory, never put back into the population.
-    print_solution(best, n);
-    copy_vector(best, s, n);
+    for (int i = 0; i < n; i++) {
+        s[i] = best[i];
+    }
+    print_solution(s, n);
     fo = best_fo;
-    peso = total_weight(best, n, weights);
+    peso = total_weight(s, n, weights);
     print_result_block("Melhor solucao encontrada pelo Algoritmo Genetico:\n", fo, peso, capacity);
 
     free_matrix(pop, 2 * p);
@@ -307,7 +424,7 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
     free_vector(next_infeas);
     free_vector(next_peso);
     free_vector(next_fo);
-    free_vector(best);
+    ga_row().swap(best);
 }
 
 namespace {

@@ -35,12 +35,13 @@ double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& b
                            long long peso, long long fo, int sa_max) {
     double t = 2.0;
     out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
+    const index_range items = range_of(n);
     int aceitos = 0;
     int min_aceitos = static_cast<int>(sa_max * 0.9);
     while (aceitos < min_aceitos) {
         out_printf("temperatura inicial = %f \n", t);
         for (int k = 0; k < sa_max; k++) {
-            int j = random_index(n);
+            int j = random_index(items);
             flip(s, j);
             long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
             if (accepts(delta, t)) {
@@ -82,11 +83,12 @@ void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
     long long fo_star = fo;
     double t = t0;
     int levels = 0;
+    const index_range items = range_of(n);
     out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
 
     while (t > t_final) {
         for (int k = 0; k < sa_max; k++) {
-            int j = random_index(n);
+            int j = random_index(items);
             flip(s, j);
             print_attempt(s[j] == 1, j, weights[j]);
             long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);

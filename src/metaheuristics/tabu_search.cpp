@@ -30,16 +30,19 @@ long long best_neighbour(std::vector<int>& s, int n, long long peso,
             is_tabu[p] = 1;
         }
     }
+    // Read once: the neighbours' lines are the only output of the loop.
+    const bool shown = output_enabled();
     for (int i = 0; i < n; i++) {
         flip(s, i);
         long long delta = flip_delta(s, i, benefits, weights, capacity, penalty, peso);
-        out_text("delta = ", padded{delta, 5}, "\n");
-        bool admissible = !is_tabu[i] || fo + delta > fo_star;
-        if (admissible && delta > best_delta) {
-            best_delta = delta;
-            best_pos = i;
-            best_bit = s[i];
+        if (shown) {
+            out_text("delta = ", padded{delta, 5}, "\n");
         }
+        // Which neighbour is best follows no pattern: selects, not branches.
+        const bool better = (is_tabu[i] == 0 || fo + delta > fo_star) && delta > best_delta;
+        best_delta = better ? delta : best_delta;
+        best_pos = better ? i : best_pos;
+        best_bit = better ? s[i] : best_bit;
         flip(s, i);
     }
     return best_delta;

@@ -1,9 +1,12 @@
 #include "model/instance.h"
 
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/memory.h"
+#include "runtime/run_context.h"
 #include "runtime/vectors.h"
 
 arithmetic_width objective_width(long long weight_sum, long long benefit_sum, long long capacity) {
@@ -49,7 +52,23 @@ instance make_instance(std::vector<int> weights, std::vector<int> benefits, long
     inst.weights = std::move(weights);
     inst.benefits = std::move(benefits);
     inst.penalty = sum_vector(inst.weights, inst.n);
+    inst.orders = order_items(inst.weights, inst.benefits, inst.n, inst.capacity);
     return inst;
+}
+
+const item_orders& orders_of(const instance& inst, item_orders& local) {
+    const std::size_t n = static_cast<std::size_t>(inst.n < 0 ? 0 : inst.n);
+    if (inst.orders.by_ratio.size() == n && inst.orders.by_weight.size() == n &&
+        inst.orders.greedy.size() == n) {
+        return inst.orders;
+    }
+    try {
+        local = order_items(inst.weights, inst.benefits, inst.n, inst.capacity);
+    } catch (const std::bad_alloc&) {
+        note_memory_exhausted("a ordem dos itens");
+        throw method_failure{"Faltando memoria ...\n"};
+    }
+    return local;
 }
 
 void shut_down(instance& inst, run_state& state) {

@@ -4,23 +4,11 @@
 #include "runtime/io.h"
 
 long long total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights) {
-    long long peso = 0;
-    for (int i = 0; i < n; i++) {
-        if (s[i]) {
-            peso += weights[i];
-        }
-    }
-    return peso;
+    return selected_sum(s.data(), n, weights.data());
 }
 
 long long benefit_sum(const std::vector<int>& s, int n, const std::vector<int>& benefits) {
-    long long benefit = 0;
-    for (int i = 0; i < n; i++) {
-        if (s[i]) {
-            benefit += benefits[i];
-        }
-    }
-    return benefit;
+    return selected_sum(s.data(), n, benefits.data());
 }
 
 long long objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,

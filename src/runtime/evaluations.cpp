@@ -25,51 +25,64 @@ double seconds_since_start() {
     return std::chrono::duration<double>(clock_type::now() - began).count();
 }
 
-void set_checkpoint() {
+long long done() {
+    return evaluation_detail::checkpoint - evaluation_detail::left;
+}
+
+// The next checkpoint from a count of done evaluations.
+void set_checkpoint(long long count) {
     long long next = no_checkpoint;
     if (budget.evaluations >= 0) next = budget.evaluations;
-    if (budget.seconds >= 0 && evaluation_detail::done + clock_every < next)
-        next = evaluation_detail::done + clock_every;
+    if (budget.seconds >= 0 && count + clock_every < next) next = count + clock_every;
     evaluation_detail::checkpoint = next;
+    evaluation_detail::left = next - count;
 }
 
 }  // namespace
 
 namespace evaluation_detail {
-__thread long long done = 0;
 __thread long long checkpoint = no_checkpoint;
+__thread long long left = no_checkpoint;
 __thread bool following = false;
 __thread long long best = 0;
 
 void checkpoint_reached() {
     if (budget_spent()) throw evaluation_budget_spent{};
-    set_checkpoint();
+    set_checkpoint(done());
 }
 
 long long count_slowly(long long k) {
-    long long allowed = 0;
-    while (allowed < k) {
-        if (done >= checkpoint) {
-            if (budget_spent()) break;
-            set_checkpoint();
-        }
-        long long take = checkpoint - done;
-        if (take > k - allowed) take = k - allowed;
-        done += take;
-        allowed += take;
-    }
-    return allowed;
+    // Up to the checkpoint without a look at the budget, as one at a time.
+    long long allowed = left > 0 ? left : 0;
+    left -= allowed;
+    if (budget_spent()) return allowed;
+    // One look at the clock does for the whole block (a pass may book
+    // billions at once): only a budget in evaluations still cuts it.
+    const long long count = done();
+    long long take = k - allowed;
+    if (budget.evaluations >= 0 && budget.evaluations - count < take) take = budget.evaluations - count;
+    set_checkpoint(count + take);
+    return allowed + take;
+}
+
+template <typename Row>
+void record_improvement(const Row& s, long long fo) {
+    best = fo;
+    if (keep_solution) best_solution.assign(s.begin(), s.end());
+    improvements.push_back({done(), seconds_since_start(), fo});
 }
 
 void improved(const std::vector<int>& s, long long fo) {
-    best = fo;
-    if (keep_solution) best_solution = s;
-    improvements.push_back({done, seconds_since_start(), fo});
+    record_improvement(s, fo);
+}
+
+void improved(const std::vector<unsigned char>& s, long long fo) {
+    record_improvement(s, fo);
 }
 }  // namespace evaluation_detail
 
 long long evaluations_so_far() {
-    return evaluation_detail::done;
+    return done();
 }
 
 void begin_counted_run(const run_budget& b, bool follow) {
@@ -77,17 +90,16 @@ void begin_counted_run(const run_budget& b, bool follow) {
     keep_solution = b.evaluations >= 0 || b.seconds >= 0;
     began = clock_type::now();
     out_of_time = false;
-    evaluation_detail::done = 0;
     evaluation_detail::following = follow;
     evaluation_detail::best = std::numeric_limits<long long>::min();
     best_solution.clear();
     improvements.clear();
-    set_checkpoint();
+    set_checkpoint(0);
 }
 
 evaluation_state take_evaluation_state() {
     evaluation_state state;
-    state.done = evaluation_detail::done;
+    state.done = done();
     state.best = evaluation_detail::best;
     state.following = evaluation_detail::following;
     state.budget = budget;
@@ -102,7 +114,6 @@ evaluation_state take_evaluation_state() {
 }
 
 void restore_evaluation_state(evaluation_state&& state) {
-    evaluation_detail::done = state.done;
     evaluation_detail::best = state.best;
     evaluation_detail::following = state.following;
     budget = state.budget;
@@ -111,11 +122,11 @@ void restore_evaluation_state(evaluation_state&& state) {
     keep_solution = state.keep_solution;
     best_solution = std::move(state.best_solution);
     improvements = std::move(state.improvements);
-    set_checkpoint();
+    set_checkpoint(state.done);
 }
 
 bool budget_spent() {
-    if (budget.evaluations >= 0 && evaluation_detail::done >= budget.evaluations) return true;
+    if (budget.evaluations >= 0 && done() >= budget.evaluations) return true;
     if (budget.seconds >= 0 && !out_of_time) out_of_time = seconds_since_start() >= budget.seconds;
     return out_of_time;
 }
@@ -129,12 +140,11 @@ double run_seconds() {
 }
 
 void note_reported_improvement(long long evaluations, long long fo, double seconds) {
-    evaluation_detail::done = evaluations;
     if (evaluation_detail::following && fo > evaluation_detail::best) {
         evaluation_detail::best = fo;
         improvements.push_back({evaluations, seconds, fo});
     }
-    set_checkpoint();
+    set_checkpoint(evaluations);
 }
 
 void note_reported_solution(const std::vector<int>& s, long long fo) {

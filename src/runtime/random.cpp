@@ -50,8 +50,21 @@ void restore_generator(const mersenne_twister& state) {
     random_detail::engine = state;
 }
 
-void random_solution(std::vector<int>& s, int n) {
-    for (int i = 0; i < n; i++) {
-        s[i] = random_index(2);
+void discard_draws(long long k) {
+    mersenne_twister& t = random_detail::engine;
+    while (k > 0) {
+        if (t.next >= mersenne_twister::size) {
+            refill(t);
+        }
+        long long take = mersenne_twister::size - t.next;
+        if (take > k) {
+            take = k;
+        }
+        t.next += static_cast<int>(take);
+        k -= take;
     }
+}
+
+void random_solution(std::vector<int>& s, int n) {
+    random_bits(s.data(), n);
 }

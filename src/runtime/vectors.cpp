@@ -6,14 +6,14 @@
 #include "runtime/memory.h"
 #include "runtime/run_context.h"
 
-namespace {
-
 // The menu's message, shown by the run's reporter; the program names it on
 // standard error.
-[[noreturn]] void vector_exhausted() {
+void vector_exhausted() {
     note_memory_exhausted("um vetor de um metodo");
     throw method_failure{"Falta memoria para alocar o vetor de ponteiros"};
 }
+
+namespace {
 
 template <typename T>
 std::vector<T> allocate(int k) {

@@ -10,6 +10,8 @@ std::vector<int> alloc_vector(int k);
 std::vector<double> alloc_real_vector(int k);
 // k zeroed 64-bit values, for objectives and weights of many solutions.
 std::vector<long long> alloc_wide_vector(int k);
+// The failure of those, for a method's vector of another kind.
+[[noreturn]] void vector_exhausted();
 void free_vector(std::vector<int>& v);
 void free_vector(std::vector<double>& v);
 void free_vector(std::vector<long long>& v);

@@ -382,8 +382,10 @@ run_options unwritable_output() {
 
 run_options memory_limited() {
     run_options o = into_one_file();
-    // Room for the instance below, never for the genetic algorithm's rows.
-    o.address_space_limit = 96u << 20;
+    // Room for the instance below (the program is at its menu from about 55
+    // MB), never for the genetic algorithm's rows of bytes (they fit from
+    // about 85 MB).
+    o.address_space_limit = 68u << 20;
     return o;
 }
 

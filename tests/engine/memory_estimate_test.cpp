@@ -138,8 +138,8 @@ TEST(BatchMemoryFits, RefusesWithBothFigures) {
     std::string message;
     EXPECT_FALSE(batch_memory_fits(need, room, message));
     EXPECT_EQ(message,
-              "memoria insuficiente para o lote: precisa de cerca de 4019 MB (tabela de "
-              "resultados 3823 MB, otimo exato 192 MB, execucoes 4 MB), mas ha 1024 MB (limite "
+              "memoria insuficiente para o lote: precisa de cerca de 4020 MB (tabela de "
+              "resultados 3823 MB, otimo exato 192 MB, execucoes 5 MB), mas ha 1024 MB (limite "
               "do cgroup).");
     room.resident = 8192 * mb;
     message.clear();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -251,44 +251,91 @@ TEST(SampledFlipDescent, ShufflesOncePerPass) {
 }
 
 // The pass's best pair against every pair flipped and scored one at a time:
-// the same pair (the first of the largest delta) and the same delta, on
-// solutions infeasible or not and on weights and benefits full of ties.
-TEST(BestPairFlip, IsTheFirstPairOfTheLargestDelta) {
+// the same pair (the first of the largest delta) and the same delta.
+void expect_the_first_pair_of_the_largest_delta(const instance& inst, const std::vector<int>& s,
+                                                const std::string& label) {
+    const int n = inst.n;
+    long long peso = total_weight(s, n, inst.weights);
+    pair_flip expected{nothing_recorded, 0, 0};
+    for (int i = 0; i < n - 1; i++) {
+        for (int j = i + 1; j < n; j++) {
+            std::vector<int> t = s;
+            flip(t, i);
+            flip(t, j);
+            long long delta = pair_flip_delta(t, i, j, inst.benefits, inst.weights,
+                                              inst.capacity, inst.penalty, peso);
+            if (delta > expected.delta) {
+                expected = {delta, i, j};
+            }
+        }
+    }
+    long long evaluations_before = evaluations_so_far();
+    pair_flip found = best_pair_flip(inst, s, peso);
+    ASSERT_EQ(evaluations_so_far() - evaluations_before, static_cast<long long>(n) * (n - 1) / 2)
+        << label;
+    ASSERT_EQ(found.delta, expected.delta) << label;
+    if (expected.delta != nothing_recorded) {
+        ASSERT_EQ(found.i, expected.i) << label;
+        ASSERT_EQ(found.j, expected.j) << label;
+    }
+}
+
+struct pair_pass_shape {
+    const char* name;
+    int rounds;
+    int max_n;
+    int range;           // weights and benefits below it, 0 for ranges of 3 and 40 in turn
+    int heavy;            // added to every weight, for sums of weights beyond 32 bits
+    unsigned in_percent;  // the share of items in the knapsack
+    bool field_by_field;  // an instance without its orders
+};
+
+void PrintTo(const pair_pass_shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+class BestPairFlip : public testing::TestWithParam<pair_pass_shape> {};
+
+// Solutions infeasible or not, on weights and benefits full of ties, of
+// weight 0 among them, and capacities from 0 to beyond the total weight.
+TEST_P(BestPairFlip, IsTheFirstPairOfTheLargestDelta) {
+    const pair_pass_shape& shape = GetParam();
     std::mt19937 rng(11);
-    for (int round = 0; round < 300; round++) {
-        int n = static_cast<int>(rng() % 30);
-        int range = round % 2 == 0 ? 3 : 40;
+    for (int round = 0; round < shape.rounds; round++) {
+        int n = static_cast<int>(rng() % static_cast<unsigned>(shape.max_n));
+        int range = shape.range != 0 ? shape.range : round % 2 == 0 ? 3 : 40;
         std::vector<int> weights(n);
         std::vector<int> benefits(n);
         std::vector<int> s(n);
+        long long weight_sum = 0;
         for (int i = 0; i < n; i++) {
-            weights[i] = static_cast<int>(rng() % range);
-            benefits[i] = static_cast<int>(rng() % range);
-            s[i] = static_cast<int>(rng() % 2);
+            weights[i] = shape.heavy + static_cast<int>(rng() % static_cast<unsigned>(range));
+            benefits[i] = static_cast<int>(rng() % static_cast<unsigned>(range));
+            s[i] = rng() % 100 < shape.in_percent ? 1 : 0;
+            weight_sum += weights[i];
         }
-        const instance inst = make_instance(weights, benefits, static_cast<long long>(rng() % 60));
-        long long peso = total_weight(s, n, inst.weights);
-        pair_flip expected{nothing_recorded, 0, 0};
-        for (int i = 0; i < n - 1; i++) {
-            for (int j = i + 1; j < n; j++) {
-                std::vector<int> t = s;
-                flip(t, i);
-                flip(t, j);
-                long long delta = pair_flip_delta(t, i, j, inst.benefits, inst.weights,
-                                                  inst.capacity, inst.penalty, peso);
-                if (delta > expected.delta) {
-                    expected = {delta, i, j};
-                }
-            }
+        // Heavy items leave only a capacity near the total weight within 64
+        // bits, and a penalty times a weight beyond them.
+        long long capacity =
+            shape.heavy != 0
+                ? weight_sum - static_cast<long long>(rng() % 300000000u)
+                : static_cast<long long>(rng() % static_cast<unsigned>(2 * range * (n + 1)));
+        instance inst = make_instance(weights, benefits, capacity);
+        ASSERT_TRUE(fits_64_bit_arithmetic(inst.weights, inst.benefits, n, capacity));
+        if (shape.field_by_field) {
+            inst.orders = item_orders{};
         }
-        pair_flip found = best_pair_flip(s, n, inst.benefits, inst.weights, inst.capacity,
-                                         inst.penalty, peso);
-        ASSERT_EQ(found.delta, expected.delta) << "round " << round;
-        if (expected.delta != nothing_recorded) {
-            ASSERT_EQ(found.i, expected.i) << "round " << round;
-            ASSERT_EQ(found.j, expected.j) << "round " << round;
-        }
+        expect_the_first_pair_of_the_largest_delta(inst, s, "round " + std::to_string(round));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Instances, BestPairFlip,
+    testing::Values(pair_pass_shape{"SmallWithTies", 300, 30, 0, 0, 50, false},
+                    pair_pass_shape{"Larger", 40, 200, 60, 0, 50, false},
+                    pair_pass_shape{"WithoutTheInstancesOrders", 100, 30, 0, 0, 50, true},
+                    // Nearly full, so that a pair can go over a capacity near the total.
+                    pair_pass_shape{"HeavyItems", 200, 12, 5, 1000000000, 90, false}),
+    [](const testing::TestParamInfo<pair_pass_shape>& info) { return info.param.name; });
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace {
 struct crossover_case {
     const char* name;
     int cut;
-    std::vector<int> c1;
-    std::vector<int> c2;
+    ga_row c1;
+    ga_row c2;
 };
 
 void PrintTo(const crossover_case& c, std::ostream* os) {
@@ -35,11 +35,11 @@ void PrintTo(const crossover_case& c, std::ostream* os) {
 class Crossover : public testing::TestWithParam<crossover_case> {};
 
 TEST_P(Crossover, SwapsTheTailsFromTheCut) {
-    const std::vector<int> p1 = {1, 1, 0, 1, 0, 1};
-    const std::vector<int> p2 = {0, 0, 1, 1, 1, 0};
+    const ga_row p1 = {1, 1, 0, 1, 0, 1};
+    const ga_row p2 = {0, 0, 1, 1, 1, 0};
     // Children start dirty: every entry must be written.
-    std::vector<int> c1(6, 7);
-    std::vector<int> c2(6, 7);
+    ga_row c1(6, 7);
+    ga_row c2(6, 7);
     one_point_crossover(p1, p2, c1, c2, 6, GetParam().cut);
     EXPECT_EQ(c1, GetParam().c1);
     EXPECT_EQ(c2, GetParam().c2);
@@ -60,8 +60,12 @@ class Repair : public testing::Test {
   protected:
     const instance p = make_instance({4, 6, 3, 5, 0, 8}, {5, 7, 2, 6, 1, 9}, 10);
 
+    // Repairs v as a genetic individual, a row of bytes.
     void run_repair(std::vector<int>& v, run_state& f) const {
-        repair(p.n, v, p.benefits, p.weights, p.capacity, p.penalty, f.peso, f.fo, f.inviabilidade);
+        ga_row row(v.begin(), v.end());
+        repair(p.n, row, p.benefits, p.weights, p.capacity, p.penalty, f.peso, f.fo,
+               f.inviabilidade);
+        v.assign(row.begin(), row.end());
     }
 };
 

@@ -216,7 +216,8 @@ instance large_problem(int n) {
 TEST(Vns, ShortTimeLimitEndsAfterOneFullCycle) {
     // Large enough that a cycle lasts many clock ticks even on a fast machine,
     // so the timed run cannot finish its first cycle within the tick it began.
-    const instance p = large_problem(3000);
+    // (A pass of pairs takes O(n log n), so n is in the tens of thousands.)
+    const instance p = large_problem(30000);
     std::vector<int> start(p.n, 0);
     long long before = clock_now();
     run_result one_cycle = run_vns(p, start, 1e9, 1);

@@ -56,6 +56,18 @@ TEST(Evaluations, ManyAtOnceStopWhereTheBudgetEnds) {
         EXPECT_EQ(count_evaluations(4), 0);
         EXPECT_THROW(count_evaluation(), evaluation_budget_spent);
     }
+    // A budget in seconds grants a block on one look at the clock, however
+    // large (a look every thousand would take hours here); one in
+    // evaluations beside it still cuts the block.
+    {
+        run_context run(counted({-1, 1000.0}, false));
+        EXPECT_EQ(count_evaluations(1LL << 50), 1LL << 50);
+    }
+    {
+        run_context run(counted({100, 1000.0}, false));
+        EXPECT_EQ(count_evaluations(1LL << 50), 100);
+        EXPECT_THROW(count_evaluation(), evaluation_budget_spent);
+    }
     run_context run(counted({}, false));
     EXPECT_EQ(count_evaluations(1000000), 1000000);
     EXPECT_EQ(evaluations_so_far(), 1000000);
