@@ -72,10 +72,13 @@ set tmargin 2.5
 set bmargin 0.5
 set xrange [left_edge : right_edge]
 set yrange [bottom : top]
+# The titles in another language, from the page; Portuguese by default.
+if (!exists("formato_titulo")) formato_titulo = "Postos médios em %d instâncias (Friedman); ligados: sem diferença pelo Nemenyi, alfa = %g"
+if (!exists("formato_titulo_sem_dc")) formato_titulo_sem_dc = "Postos médios em %d instância(s); diferença crítica não definida (requer 2 instâncias)"
 if (cd >= 0) {
-    set title sprintf("Postos médios em %d instâncias (Friedman); ligados: sem diferença pelo Nemenyi, alfa = %g", n, alpha)
+    set title sprintf(formato_titulo, n, alpha)
 } else {
-    set title sprintf("Postos médios em %d instância(s); diferença crítica não definida (requer 2 instâncias)", n)
+    set title sprintf(formato_titulo_sem_dc, n)
 }
 
 # The rank axis with a tick at every whole rank and a short one halfway.

@@ -103,8 +103,11 @@ set lmargin at screen 90.0 / largura
 set rmargin at screen 1 - 190.0 / largura
 set tmargin at screen 1 - 40.0 / altura
 set bmargin at screen fundo_geral + 60.0 / altura
+# The labels in another language, from the page; Portuguese by default.
+if (!exists("rotulo_x")) rotulo_x = 'avaliações da função objetivo'
+if (!exists("rotulo_quartis")) rotulo_quartis = 'quartis'
 set title titulo noenhanced
-set xlabel 'avaliações da função objetivo'
+set xlabel rotulo_x
 set ylabel 'gap (%)'
 set key outside right top noenhanced
 set style fill transparent solid 0.18 noborder
@@ -113,7 +116,7 @@ if (paineis) {
          for [i = 1:k] dados index (i - 1) using (x($2)):(marca(i, $0, $4)) with points linetype estilo[i] notitle, \
          for [i = 1:k] NaN with linespoints linetype estilo[i] title nomes[i]
 } else {
-    plot dados index 0 using (x($2)):(y($3)):(y($5)) with filledcurves linetype estilo[1] title 'quartis', \
+    plot dados index 0 using (x($2)):(y($3)):(y($5)) with filledcurves linetype estilo[1] title rotulo_quartis, \
          dados index 0 using (x($2)):(y($4)) with lines linetype estilo[1] notitle, \
          dados index 0 using (x($2)):(marca(1, $0, $4)) with points linetype estilo[1] notitle, \
          NaN with linespoints linetype estilo[1] title nomes[1]

@@ -80,8 +80,11 @@ if (formato eq 'svg') {
 set output saida
 
 set title titulo noenhanced
-set xlabel 'avaliações da função objetivo'
-set ylabel 'fração de (execução, alvo) atingidos'
+# The labels in another language, from the page; Portuguese by default.
+if (!exists("rotulo_x")) rotulo_x = 'avaliações da função objetivo'
+if (!exists("rotulo_y")) rotulo_y = 'fração de (execução, alvo) atingidos'
+set xlabel rotulo_x
+set ylabel rotulo_y
 set logscale x
 # The markers' positions past the last step must not widen the axis.
 set xrange [1 : (avaliacoes_max > 1 ? avaliacoes_max : 10)]

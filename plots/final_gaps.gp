@@ -50,7 +50,9 @@ if (formato eq 'svg') {
 set output saida
 
 set title titulo noenhanced
-set ylabel 'gap final (%)'
+# The label in another language, from the page; Portuguese by default.
+if (!exists("rotulo_y")) rotulo_y = 'gap final (%)'
+set ylabel rotulo_y
 set grid ytics
 unset key
 set xrange [0.4 : k + 0.6]

@@ -34,8 +34,12 @@ if (formato eq 'svg') {
     set terminal pngcairo size 1100,600 enhanced font 'sans,11'
 }
 set output saida
-set title sprintf('Função objetivo de cada execução por método (ótimo = %d)', otimo)
-set ylabel 'função objetivo'
+# The texts in another language, from the page; Portuguese by default.
+if (!exists("formato_titulo")) formato_titulo = 'Função objetivo de cada execução por método (ótimo = %d)'
+if (!exists("rotulo_y")) rotulo_y = 'função objetivo'
+if (!exists("rotulo_otimo")) rotulo_otimo = 'ótimo'
+set title sprintf(formato_titulo, otimo)
+set ylabel rotulo_y
 set grid ytics
 set key bottom right
 set datafile separator comma
@@ -53,4 +57,4 @@ espalhar(seed) = ((int(seed) % 30) / 29.0 - 0.5) * 0.5
 plot for [i = 1:total] csv skip 1 \
          using (i + espalhar($2)):(strcol(1) eq word(metodos, i) ? $4 : NaN) \
          with points linetype estilo[i] pointsize 0.8 notitle, \
-     otimo with lines linewidth 1.5 dashtype 2 linecolor rgb '#505050' title 'ótimo'
+     otimo with lines linewidth 1.5 dashtype 2 linecolor rgb '#505050' title rotulo_otimo

@@ -3,7 +3,8 @@
 # bin/ answering --version with the project's version, the plot scripts and
 # the example instances under share/mochila/, and the installed batch program
 # running on the installed instance, its page (--report) drawn with the
-# installed scripts; and the Python module in the prefix's site-packages.
+# installed scripts, and its English texts found under share/locale; and the Python
+# module in the prefix's site-packages.
 #
 #   bash scripts/check-install.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -41,6 +42,14 @@ page="$prefix/pagina"
         --report "$page" > /dev/null)
 grep -q "<dd>share/mochila/plots da instalação do programa</dd>" "$page/index.html" ||
     fail "the installed batch's page did not take its scripts from share/mochila/plots"
+# English from the installed catalogue; LANGUAGE over C.UTF-8 needs no locale made.
+[ -f "$prefix/share/locale/en/LC_MESSAGES/mochila-experimentos.mo" ] ||
+    fail "share/locale/en/LC_MESSAGES/mochila-experimentos.mo was not installed"
+help="$(env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=en "$prefix/bin/mochila-experimentos" --help)"
+case "$help" in
+    "Usage: mochila-experimentos [options]"*) ;;
+    *) fail "the installed batch program's help is not in English under LANGUAGE=en" ;;
+esac
 # The Python module, where the build made one: under the prefix's
 # site-packages, importable from there, running a method.
 if compgen -G "$build/python/mochila/_mochila*.so" > /dev/null; then

@@ -24,7 +24,8 @@ for program in mochila mochila-experimentos; do
         echo "scripts/readme-help.sh: no program at $build/$program" >&2
         exit 1
     fi
-    "$build/$program" --help > "$work/$program.help"
+    # The README shows the Portuguese help, whatever the caller's language.
+    env -u LANGUAGE LC_ALL=C "$build/$program" --help > "$work/$program.help"
 done
 
 # Each marked block is replaced by the help, indented by four spaces; the old

@@ -9,6 +9,7 @@
 
 #include "analysis/text_format.h"
 #include "analysis/text_table.h"
+#include "language/language.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct group {
 };
 
 std::string target_name(double percent) {
-    return percent == 0.0 ? std::string("otimo") : printf_string("%g%%", percent);
+    return percent == 0.0 ? std::string(tr("otimo")) : printf_string("%g%%", percent);
 }
 
 std::string text_ert(double ert) {
@@ -194,13 +195,14 @@ std::string format_anytime(const std::vector<anytime_summary>& summaries) {
         std::size_t end = i;
         while (end < summaries.size() && summaries[end].instance == summaries[i].instance) ++end;
         const anytime_summary& first = summaries[i];
-        out += printf_string("Desempenho por avaliacoes em %s (%s %lld)\n", first.instance.c_str(),
-                             first.optimum_known ? "otimo" : "melhor conhecido", first.optimum);
+        out += printf_string(
+            tr("Desempenho por avaliacoes em %s (%s %lld)\n"), first.instance.c_str(),
+            first.optimum_known ? tr("otimo") : tr("melhor conhecido"), first.optimum);
         text_table ert;
-        ert.columns = {{"metodo", 16}, {"aval. media", 11}};
+        ert.columns = {{tr("metodo"), 16}, {tr("aval. media"), 11}};
         for (const target_result& t : first.targets) {
-            ert.columns.push_back({"ERT " + target_name(t.percent), 10});
-            ert.columns.push_back({"taxa", 5});
+            ert.columns.push_back({tr("ERT ") + target_name(t.percent), 10});
+            ert.columns.push_back({tr("taxa"), 5});
         }
         for (std::size_t k = i; k < end; ++k) {
             const anytime_summary& s = summaries[k];
@@ -213,9 +215,9 @@ std::string format_anytime(const std::vector<anytime_summary>& summaries) {
         }
         out += format_table(ert);
         if (!first.budgets.empty()) {
-            out += "Melhor fo media apos o numero de avaliacoes\n";
+            out += tr("Melhor fo media apos o numero de avaliacoes\n");
             text_table best;
-            best.columns = {{"metodo", 16}};
+            best.columns = {{tr("metodo"), 16}};
             for (const budget_result& b : first.budgets) best.columns.push_back({printf_string("%lld", b.budget), 12});
             for (std::size_t k = i; k < end; ++k) {
                 std::vector<std::string> row = {summaries[k].method};

@@ -9,6 +9,7 @@
 
 #include "analysis/nemenyi.h"
 #include "analysis/text_format.h"
+#include "language/language.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::string wrap(const std::vector<std::string>& words, const std::string& inden
 
 std::string abbreviation_legend(const std::vector<std::string>& full,
                                 const std::vector<std::string>& shown) {
-    std::vector<std::string> words{"Abreviaturas:"};
+    std::vector<std::string> words{tr("Abreviaturas:")};
     for (std::size_t i = 0; i < full.size(); ++i)
         if (full[i] != shown[i]) words.push_back(shown[i] + " = " + full[i] + ";");
     if (words.size() == 1) return std::string();
@@ -122,15 +123,16 @@ std::vector<std::string> short_names(const std::vector<std::string>& names, std:
 std::string format_instance_comparison(const std::string& instance,
                                        const std::vector<std::string>& methods,
                                        const instance_comparison& c, double alpha) {
-    std::string out = "Instancia " + instance + ": ";
+    std::string out = tr("Instancia ") + instance + ": ";
     if (std::isnan(c.h)) {
-        out += "Kruskal-Wallis n/d (menos de 2 metodos, ou um sem execucoes)\n";
+        out += tr("Kruskal-Wallis n/d (menos de 2 metodos, ou um sem execucoes)\n");
     } else {
-        out += "Kruskal-Wallis H = " + text_number(c.h) + ", p = " + text_p(c.p_kruskal) + "\n";
+        out += tr("Kruskal-Wallis H = ") + text_number(c.h) + ", p = " + text_p(c.p_kruskal) + "\n";
     }
     int k = 0;
     for (const pairwise_comparison& pair : c.pairs) k = std::max(k, pair.b + 1);
-    if (k < 2) return out + "Um so metodo: nada a comparar aos pares.\n";
+    if (k < 2)
+        return out + tr("Um so metodo: nada a comparar aos pares.\n");
 
     std::vector<std::string> full;
     for (int m = 0; m < k; ++m) full.push_back(name_of(methods, m));
@@ -153,8 +155,9 @@ std::string format_instance_comparison(const std::string& instance,
         for (int col = 0; col < k; ++col) line += right(cells[row][col], cell);
         out += without_trailing_blanks(line) + "\n";
     }
-    out += printf_string("Acima da diagonal: p de Mann-Whitney ajustado por Holm (* p < %g).\n", alpha);
-    out += "Abaixo: A12, chance de a linha superar a coluna (0.5 = equilibrio).\n";
+    out += printf_string(tr("Acima da diagonal: p de Mann-Whitney ajustado por Holm (* p < %g).\n"),
+                         alpha);
+    out += tr("Abaixo: A12, chance de a linha superar a coluna (0.5 = equilibrio).\n");
     return out + abbreviation_legend(full, shown);
 }
 
@@ -163,27 +166,31 @@ std::string format_across_comparison(const std::vector<std::string>& methods,
     const int k = static_cast<int>(c.average_ranks.size());
     std::string out;
     if (k == 0) {
-        return "Friedman: sem postos (nenhum metodo, ou pontuacoes que nao sao numeros finitos).\n";
+        return tr(
+            "Friedman: sem postos (nenhum metodo, ou pontuacoes que nao sao numeros finitos).\n");
     }
     if (c.instances < 2) {
-        out += printf_string("Friedman: precisa de ao menos 2 instancias (ha %d); sem Nemenyi nem "
-                      "Wilcoxon.\n", c.instances);
+        out +=
+            printf_string(tr("Friedman: precisa de ao menos 2 instancias (ha %d); sem Nemenyi nem "
+                             "Wilcoxon.\n"),
+                          c.instances);
     } else if (k < 2) {
-        out += "Friedman: precisa de ao menos 2 metodos (ha 1).\n";
+        out += tr("Friedman: precisa de ao menos 2 metodos (ha 1).\n");
     } else {
-        out += printf_string("Friedman sobre %d instancias e %d metodos: chi2 = %s, gl = %d, p = %s\n",
-                      c.instances, k, text_number(c.chi2).c_str(), k - 1,
-                      text_p(c.p_friedman).c_str());
-        out += printf_string("Nemenyi: diferenca critica DC = %s (alfa = %g)\n",
-                      text_number(c.critical_difference).c_str(), c.alpha);
+        out += printf_string(
+            tr("Friedman sobre %d instancias e %d metodos: chi2 = %s, gl = %d, p = %s\n"),
+            c.instances, k, text_number(c.chi2).c_str(), k - 1, text_p(c.p_friedman).c_str());
+        out += printf_string(tr("Nemenyi: diferenca critica DC = %s (alfa = %g)\n"),
+                             text_number(c.critical_difference).c_str(), c.alpha);
     }
 
     std::vector<int> order(static_cast<std::size_t>(k));
     for (int m = 0; m < k; ++m) order[m] = m;
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return c.average_ranks[a] < c.average_ranks[b]; });
-    out += printf_string("Posto medio (1 = melhor); p de Wilcoxon contra o melhor, por Holm (* p < %g):\n",
-                  c.alpha);
+    out += printf_string(
+        tr("Posto medio (1 = melhor); p de Wilcoxon contra o melhor, por Holm (* p < %g):\n"),
+        c.alpha);
     for (int m : order) {
         std::string p = "n/d";
         if (m == c.best) {
@@ -197,14 +204,15 @@ std::string format_across_comparison(const std::vector<std::string>& methods,
     const std::vector<std::vector<int>> groups = nemenyi_groups(c.average_ranks,
                                                                 c.critical_difference);
     if (!std::isnan(c.critical_difference)) {
-        std::vector<std::string> words{"Sem diferenca pelo Nemenyi:"};
+        std::vector<std::string> words{tr("Sem diferenca pelo Nemenyi:")};
         for (const std::vector<int>& g : groups) {
             std::string w = "{";
             for (std::size_t i = 0; i < g.size(); ++i)
                 w += (i > 0 ? ", " : "") + name_of(methods, g[i]);
             words.push_back(w + "}");
         }
-        if (groups.empty()) words.push_back("nenhum par; todos diferem.");
+        if (groups.empty())
+            words.push_back(tr("nenhum par; todos diferem."));
         out += wrap(words, "  ");
     }
     return out;

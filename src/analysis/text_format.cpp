@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "language/language.h"
+
 std::string printf_string(const char* pattern, ...) {
     std::va_list args;
     va_start(args, pattern);
@@ -41,6 +43,7 @@ std::string write_text_file(const std::string& path, const std::string& text) {
     std::ofstream out(where, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (ec || !out) return "Nao foi possivel escrever " + path;
+    if (ec || !out)
+        return tr("Nao foi possivel escrever ") + path;
     return std::string();
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/text_format.h"
+#include "language/language.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ std::string write_trajectory_logs(const std::string& folder, const std::vector<r
     for (const run_trajectory& run : runs) {
         const auto f = function_of.find(run.instance);
         if (f == function_of.end())
-            return printf_string("Execucao %d: instancia '%s' fora da lista", run.run_id,
+            return printf_string(tr("Execucao %d: instancia '%s' fora da lista"), run.run_id,
                                  run.instance.c_str());
         const std::pair<std::string, int> key{run.method, f->second};
         auto& list = runs_of[key];

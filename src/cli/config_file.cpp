@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -45,7 +44,9 @@ class study_config : public CLI::ConfigTOML {
   public:
     study_config(const CLI::App& app, std::vector<std::string> command_line, excluding_keys pairs,
                  config_reading& reading)
-        : app_(app), command_line_(std::move(command_line)), pairs_(std::move(pairs)),
+        : app_(app),
+          command_line_(std::move(command_line)),
+          pairs_(std::move(pairs)),
           reading_(reading) {}
 
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
@@ -186,8 +187,8 @@ std::vector<std::string> command_line_keys(const std::vector<std::string>& args)
     std::vector<std::string> keys;
     for (const std::string& arg : args) {
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            keys.push_back(arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos
-                                                                              : arg.find('=') - 2));
+            keys.push_back(arg.substr(
+                2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2));
         }
     }
     return keys;
@@ -276,8 +277,9 @@ bool read_study_file(const std::string& path, study_file& file, std::string& err
     return true;
 }
 
-std::string study_value(const std::vector<std::pair<std::string, std::vector<std::string>>>& entries,
-                        const std::string& key) {
+std::string study_value(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& entries,
+    const std::string& key) {
     for (const auto& entry : entries) {
         if (entry.first == key && !entry.second.empty()) {
             return entry.second.front();

@@ -87,5 +87,6 @@ struct study_file {
 };
 bool read_study_file(const std::string& path, study_file& file, std::string& error);
 // The first value of key (options or recorded); "" when absent.
-std::string study_value(const std::vector<std::pair<std::string, std::vector<std::string>>>& entries,
-                        const std::string& key);
+std::string study_value(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& entries,
+    const std::string& key);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include "language/language.h"
+
 std::string wrap(const std::string& text, std::size_t width) {
     std::istringstream words(text);
     std::string word;
@@ -64,17 +66,19 @@ class help_formatter : public CLI::Formatter {
                           CLI::AppFormatMode mode) const override {
         std::string out;
         if (app->get_parent() != nullptr) {
-            out = "Uso: " + app->get_parent()->get_name() + " " + app->get_name() + " [opcoes]\n\n";
+            out = tr("Uso: ") + app->get_parent()->get_name() + " " + app->get_name() +
+                  tr(" [opcoes]\n\n");
         } else if (app->get_name().find(' ') != std::string::npos) {
             // run-one and merge, each an app of its own named "program command".
             bool files =
                 !app->get_options([](const CLI::Option* o) { return o->get_positional(); }).empty();
-            out =
-                "Uso: " + app->get_name() + " [opcoes]" + (files ? " ARQUIVO.csv..." : "") + "\n\n";
+            out = tr("Uso: ") + app->get_name() + tr(" [opcoes]") +
+                  (files ? tr(" ARQUIVO.csv...") : "") + "\n\n";
         } else {
-            out = "Uso: " + app->get_name() + " [opcoes]\n     " + app->get_name() +
-                  " generate [opcoes]\n     " + app->get_name() + " run-one [opcoes]\n     " +
-                  app->get_name() + " merge [opcoes] ARQUIVO.csv...\n\n";
+            out = tr("Uso: ") + app->get_name() + tr(" [opcoes]\n     ") + app->get_name() +
+                  tr(" generate [opcoes]\n     ") + app->get_name() +
+                  tr(" run-one [opcoes]\n     ") + app->get_name() +
+                  tr(" merge [opcoes] ARQUIVO.csv...\n\n");
         }
         out += wrap(app->get_description(), help_width) + "\n\n";
         out += make_groups(app, mode);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "language/language.h"
+
 void option_set::add_valued(const std::string& name, const std::string& value_name,
                             const std::string& help, const std::string& group, value_check accept) {
     std::string& refusal = refusal_;
@@ -27,9 +29,9 @@ void option_set::add_valued(const std::string& name, const std::string& value_na
 
 void option_set::add_file(const std::string& name, const std::string& help,
                           const std::string& group, std::string& path) {
-    add_valued(name, "ARQUIVO", help, group, [name, &path](const std::string& value) {
+    add_valued(name, tr("ARQUIVO"), help, group, [name, &path](const std::string& value) {
         if (value.empty()) {
-            return "a opcao " + name + " precisa de um nome de arquivo";
+            return tr("a opcao ") + name + tr(" precisa de um nome de arquivo");
         }
         path = value;
         return std::string();
@@ -38,9 +40,9 @@ void option_set::add_file(const std::string& name, const std::string& help,
 
 void option_set::add_folder(const std::string& name, const std::string& help,
                             const std::string& group, std::string& path) {
-    add_valued(name, "PASTA", help, group, [name, &path](const std::string& value) {
+    add_valued(name, tr("PASTA"), help, group, [name, &path](const std::string& value) {
         if (value.empty()) {
-            return "a opcao " + name + " precisa de um nome de pasta";
+            return tr("a opcao ") + name + tr(" precisa de um nome de pasta");
         }
         path = value;
         return std::string();
@@ -52,8 +54,8 @@ void option_set::add_seconds(const std::string& name, const std::string& help,
     add_valued(name, "T", help, group, [name, &target](const std::string& value) {
         double seconds = 0.0;
         if (!parse_number(value, seconds) || seconds <= 0.0 || seconds > max_seconds) {
-            return "valor invalido para " + name + ": '" + value +
-                   "' (esperado um numero de segundos maior que 0 e ate 1000000)";
+            return tr("valor invalido para ") + name + ": '" + value +
+                   tr("' (esperado um numero de segundos maior que 0 e ate 1000000)");
         }
         target = seconds;
         return std::string();
@@ -72,8 +74,9 @@ bool option_set::given(const std::string& name) const {
 std::string option_set::integer_in_range(const std::string& option, const std::string& text,
                                          long long low, long long high, long long& value) {
     if (!parse_integer(text, value) || value < low || value > high) {
-        return "valor invalido para " + option + ": '" + text + "' (esperado um inteiro de " +
-               std::to_string(low) + " a " + std::to_string(high) + ")";
+        return tr("valor invalido para ") + option + ": '" + text +
+               tr("' (esperado um inteiro de ") + std::to_string(low) + tr(" a ") +
+               std::to_string(high) + ")";
     }
     return "";
 }
@@ -116,7 +119,7 @@ std::string number_text(double value) {
 std::string spoken_list(const std::vector<std::string>& items) {
     std::string list;
     for (std::size_t i = 0; i < items.size(); i++) {
-        list += std::string(i == 0 ? "" : i + 1 == items.size() ? " ou " : ", ") + items[i];
+        list += std::string(i == 0 ? "" : i + 1 == items.size() ? tr(" ou ") : ", ") + items[i];
     }
     return list;
 }

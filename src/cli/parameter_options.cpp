@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "language/language.h"
+
 namespace {
 
 // "descida1, vnd, vns": the methods that read the row's column.
@@ -56,10 +58,10 @@ void add_parameter_options(CLI::App& app, const method_list& methods, parameter_
         const std::string shown = parameter_text(row->default_value);
         // const: CLI11 takes a string it may write to as the option's variable.
         const std::string help = users(methods, row->column) + ": " + row->help + ", " +
-                                 row->range + (shown.empty() ? "" : " (padrao: " + shown + ")");
+                                 row->range + (shown.empty() ? "" : tr(" (padrao: ") + shown + ")");
         app.add_option(row->option, help)
             ->option_text(row->value_name)
-            ->group("Parametros dos metodos")
+            ->group(tr("Parametros dos metodos"))
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
             ->check(CLI::Validator(
                 [&values, &error, row](std::string& text) {
@@ -78,7 +80,7 @@ std::string parameter_option_conflict(const CLI::App& app, const method_list& me
         const parameter_row* other =
             row->excludes.empty() ? nullptr : row_of(methods, row->excludes);
         if (other != nullptr && app.count(row->option) > 0 && app.count(other->option) > 0) {
-            return "use " + row->option + " ou " + other->option + ", nao os dois";
+            return tr("use ") + row->option + tr(" ou ") + other->option + tr(", nao os dois");
         }
     }
     return "";
@@ -100,7 +102,7 @@ std::string set_parameter_column(const method_list& methods, const std::string& 
                                  const std::string& text, parameter_values& values) {
     const parameter_row* row = row_of(methods, column);
     if (row == nullptr) {
-        return "coluna de parametro desconhecida: " + column;
+        return tr("coluna de parametro desconhecida: ") + column;
     }
     return text.empty() ? "" : set_parameter(*row, text, values);
 }

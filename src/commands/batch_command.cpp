@@ -18,6 +18,7 @@
 #include "engine/reference_optimum.h"
 #include "engine/trajectories.h"
 #include "exact/exact_result.h"
+#include "language/language.h"
 #include "outputs/study_record.h"
 #include "runtime/io.h"
 #include "runtime/run_context.h"
@@ -165,7 +166,7 @@ int run_instance(const batch_instance& entry, const reference_optimum& optimum, 
     }
     if (status != 0 && failed_method != nullptr) {
         // The run's own message went to its silent console.
-        report_error("A execucao do metodo %s com a semente %u falhou em %s.\n",
+        report_error(tr("A execucao do metodo %s com a semente %u falhou em %s.\n"),
                      failed_method->name.c_str(), failed_seed, entry.label.c_str());
     }
     return status;
@@ -186,8 +187,8 @@ double exact_seconds_left(const experiment_options& options, const batch_deadlin
 std::string incomplete_mark(const experiment_options& options, long long done, long long total) {
     char mark[160];
     std::snprintf(mark, sizeof mark,
-                  "lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
-                  "%lld execucoes concluidas",
+                  tr("lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
+                     "%lld execucoes concluidas"),
                   options.max_seconds, done, total);
     return mark;
 }
@@ -220,8 +221,9 @@ int run_loaded(const experiment_options& options, const method_list& methods,
     }
     batch_journal journal;
     study_record* record = find_output<study_record>(options.outputs);
-    status = open_batch_journal(options, record != nullptr && record->wanted() ? record->journal() : "",
-                                config, instances, journal);
+    status =
+        open_batch_journal(options, record != nullptr && record->wanted() ? record->journal() : "",
+                           config, instances, journal);
     if (status != 0) {
         return status;
     }
@@ -319,9 +321,10 @@ int run_loaded(const experiment_options& options, const method_list& methods,
     status = complete_outputs(outputs, end);
     close_batch_journal(journal, status, incomplete);
     if (failed_total > 0) {
-        report_error("aviso: %lld %s, fora das tabelas e das estatisticas (colunas status e "
-                     "message do CSV)\n",
-                     failed_total, failed_total == 1 ? "execucao falhou" : "execucoes falharam");
+        report_error(tr("aviso: %lld %s, fora das tabelas e das estatisticas (colunas status e "
+                        "message do CSV)\n"),
+                     failed_total,
+                     failed_total == 1 ? tr("execucao falhou") : tr("execucoes falharam"));
     }
     return status != 0 ? status : incomplete ? incomplete_status : 0;
 }
@@ -349,7 +352,7 @@ int run_batch_command(const experiment_options& options, const program_parts& pa
     // In the strict mode each warning is an error.
     bool refused = request.strict && loaded.status != 0 && !loaded.warnings.empty();
     for (const std::string& warning : loaded.warnings) {
-        report_error("%s%s\n", refused ? "" : "aviso: ", warning.c_str());
+        report_error("%s%s\n", refused ? "" : tr("aviso: "), warning.c_str());
     }
     if (refused) {
         return loaded.status;

@@ -6,14 +6,15 @@
 #include <unistd.h>
 
 #include "commands/batch_command.h"
-#include "outputs/output_file.h"
 #include "mochila/version.h"
+#include "outputs/output_file.h"
 
 namespace {
 
 std::string failure_text(const journal_failure& failure) {
-    return failure.what + (failure.errnum != 0 ? std::string(" (") + error_reason(failure.errnum) + ")"
-                                               : std::string());
+    return failure.what + (failure.errnum != 0
+                               ? std::string(" (") + error_reason(failure.errnum) + ")"
+                               : std::string());
 }
 
 journal_header batch_header(const experiment_options& options, const batch_config& config,
@@ -30,8 +31,7 @@ journal_header batch_header(const experiment_options& options, const batch_confi
 
 // The runs a journal may give this batch: tasks of its shard, with the method
 // and the seed the grid puts there. Any other (never written so) is run again.
-void keep_runs_of_grid(journal_contents& before, const batch_config& config,
-                       long long grid_tasks) {
+void keep_runs_of_grid(journal_contents& before, const batch_config& config, long long grid_tasks) {
     long long per_instance = static_cast<long long>(config.methods.size()) * config.runs;
     for (auto run = before.runs.begin(); run != before.runs.end();) {
         long long task = run->first;
@@ -39,9 +39,11 @@ void keep_runs_of_grid(journal_contents& before, const batch_config& config,
                     task % config.shard_count == config.shard_index - 1;
         if (fits) {
             long long within = task % per_instance;
-            const method_descriptor* method = config.methods[static_cast<std::size_t>(within / config.runs)];
+            const method_descriptor* method =
+                config.methods[static_cast<std::size_t>(within / config.runs)];
             fits = before.methods[task] == method->name &&
-                   run->second.seed == config.first_seed + static_cast<std::uint32_t>(within % config.runs) &&
+                   run->second.seed ==
+                       config.first_seed + static_cast<std::uint32_t>(within % config.runs) &&
                    run->second.status == 0;
         }
         if (fits) {
@@ -71,8 +73,9 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
                        batch_journal& journal) {
     if (path.empty()) {
         if (options.resume) {
-            report_error("--resume retoma o diario que fica ao lado do CSV ou da pasta do log; "
-                         "de --csv com um arquivo, --report ou --log\n");
+            report_error(
+                "--resume retoma o diario que fica ao lado do CSV ou da pasta do log; "
+                "de --csv com um arquivo, --report ou --log\n");
             return 2;
         }
         return 0;
@@ -87,9 +90,10 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         journal_contents old;
         bool read = read_journal(path, old, failure);
         if (!read || !old.runs.empty() || !old.optima.empty() || !unused_journal(path)) {
-            report_error("ha o diario %s, de um lote que nao terminou (%lld execucoes "
-                         "concluidas): --resume o retoma; apague-o para comecar de novo\n",
-                         path.c_str(), static_cast<long long>(old.runs.size()));
+            report_error(
+                "ha o diario %s, de um lote que nao terminou (%lld execucoes "
+                "concluidas): --resume o retoma; apague-o para comecar de novo\n",
+                path.c_str(), static_cast<long long>(old.runs.size()));
             return 2;
         }
         unlink(path.c_str());
@@ -108,10 +112,12 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         long long grid_tasks = static_cast<long long>(instances.size()) *
                                static_cast<long long>(config.methods.size()) * config.runs;
         keep_runs_of_grid(journal.before, config, grid_tasks);
-        for (auto optimum = journal.before.optima.begin(); optimum != journal.before.optima.end();) {
+        for (auto optimum = journal.before.optima.begin();
+             optimum != journal.before.optima.end();) {
             const std::vector<int>& set = optimum->second.penalised.solution;
             bool fits = optimum->first < instances.size() &&
-                        (set.empty() || set.size() == static_cast<std::size_t>(instances[optimum->first].inst.n));
+                        (set.empty() ||
+                         set.size() == static_cast<std::size_t>(instances[optimum->first].inst.n));
             optimum = fits ? std::next(optimum) : journal.before.optima.erase(optimum);
         }
         journal.resumed = static_cast<long long>(journal.before.runs.size());
@@ -120,12 +126,12 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
             return 1;
         }
         if (journal.before.unreadable > 0) {
-            report_error("aviso: %d linha(s) do diario %s ilegiveis ou fora da grade: suas "
-                         "execucoes serao feitas de novo\n",
-                         journal.before.unreadable, path.c_str());
+            report_error(
+                "aviso: %d linha(s) do diario %s ilegiveis ou fora da grade: suas "
+                "execucoes serao feitas de novo\n",
+                journal.before.unreadable, path.c_str());
         }
-        report_error("retomando %s: %lld execucoes ja concluidas\n", path.c_str(),
-                     journal.resumed);
+        report_error("retomando %s: %lld execucoes ja concluidas\n", path.c_str(), journal.resumed);
         return 0;
     }
     if (options.resume) {

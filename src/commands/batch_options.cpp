@@ -11,8 +11,9 @@
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
 #include "cli/parameter_options.h"
-#include "model/parameters.h"
+#include "language/language.h"
 #include "mochila/version.h"
+#include "model/parameters.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ std::string parse_methods(const std::string& text, const method_list& known,
             text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         const method_descriptor* found = find_method(known, name);
         if (found == nullptr) {
-            return "metodo desconhecido em --methods: '" + name + "'";
+            return tr("metodo desconhecido em --methods: '") + name + "'";
         }
         if (std::find(methods.begin(), methods.end(), found) != methods.end()) {
-            return "metodo repetido em --methods: '" + name + "'";
+            return tr("metodo repetido em --methods: '") + name + "'";
         }
         methods.push_back(found);
         if (comma == std::string::npos) {
@@ -68,86 +69,96 @@ std::string start_list() {
     return spoken_list(names);
 }
 
-const char* const description =
-    "Compara os metodos do programa mochila em uma ou mais instancias: calcula o otimo exato "
-    "de cada uma e executa cada metodo varias vezes, em silencio, com as sementes S, S+1, ... A "
-    "execucao k de um metodo da o mesmo resultado que o menu daria depois de semear o gerador "
-    "com S+k, gerar a solucao inicial e chamar o metodo. Sem --instance, le os dois arquivos "
-    "do menu (--weights e --benefits). mochila-experimentos generate --help: o gerador de "
-    "instancias; run-one --help: uma execucao para um sintonizador; merge --help: junta os CSVs "
-    "das fatias de --shard.";
+const char* description() {
+    return tr(
+        "Compara os metodos do programa mochila em uma ou mais instancias: calcula o otimo exato "
+        "de cada uma e executa cada metodo varias vezes, em silencio, com as sementes S, S+1, ... "
+        "A "
+        "execucao k de um metodo da o mesmo resultado que o menu daria depois de semear o gerador "
+        "com S+k, gerar a solucao inicial e chamar o metodo. Sem --instance, le os dois arquivos "
+        "do menu (--weights e --benefits). mochila-experimentos generate --help: o gerador de "
+        "instancias; run-one --help: uma execucao para um sintonizador; merge --help: junta os "
+        "CSVs "
+        "das fatias de --shard.");
+}
 
-const char* const footer =
-    "Por instancia: o otimo da funcao objetivo penalizada que os metodos maximizam, o melhor "
-    "beneficio viavel, o otimo dado pelo arquivo (conferido com o melhor beneficio viavel) e o "
-    "tempo do calculo; depois a tabela, por metodo: media de avaliacoes por "
-    "execucao (aval), melhor, media, desvio "
-    "padrao amostral e pior funcao objetivo, distancia da media ao otimo em porcento (gap%), "
-    "execucoes que atingiram o otimo (otimo), media dos itens em que a solucao final difere do "
-    "conjunto otimo encontrado (dist; com otimos empatados, outro pode estar mais perto) e "
-    "tempo medio por execucao, solucao inicial e metodo, em milissegundos (ms/exec). Com mais de "
-    "uma instancia, um resumo por metodo: media dos gaps "
-    "(gap%; gap%lim contra o limite superior), execucoes no otimo, distancia e tempo medios. "
-    "Como no menu, um metodo que precisa de solucao inicial nao e executado quando ela tem "
-    "funcao objetivo 0. Com um orcamento ou --log, cada tabela e seguida do desempenho por "
-    "avaliacoes: o tempo esperado (ERT, em avaliacoes) ate o otimo e ate 1% e 5% dele, a fracao "
-    "das execucoes que os atingiram e a melhor funcao objetivo media apos numeros fixos de "
-    "avaliacoes. Depois das tabelas, o que cada metodo do lote conta como uma avaliacao: "
-    "avaliacoes iguais nao sao trabalho igual (compare ms/exec).\n"
-    "\n"
-    "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
-    "para aritmetica de 64 bits sem --optimum-only, aviso com --strict), se o CSV nao pode ser gravado, se uma "
-    "execucao de um metodo do programa falha ou se falta memoria (o lote que nao cabe e "
-    "recusado antes das execucoes; a execucao de um comando de --external que falha fica no CSV "
-    "e fora das tabelas, sem mudar a saida); "
-    "2 para opcao ou valor invalido ou um CSV que e um dos arquivos de entrada; 3 quando "
-    "--max-seconds se esgota; 130 e 143 se interrompido por SIGINT ou SIGTERM. O CSV e gravado "
-    "num arquivo temporario na mesma pasta e so substitui o anterior no fim: um lote que falha "
-    "ou e interrompido deixa o anterior intacto. Um pipe com leitor ou um dispositivo recebe o "
-    "CSV diretamente; um pipe sem leitor e recusado.";
+const char* footer() {
+    return tr(
+        "Por instancia: o otimo da funcao objetivo penalizada que os metodos maximizam, o melhor "
+        "beneficio viavel, o otimo dado pelo arquivo (conferido com o melhor beneficio viavel) e o "
+        "tempo do calculo; depois a tabela, por metodo: media de avaliacoes por "
+        "execucao (aval), melhor, media, desvio "
+        "padrao amostral e pior funcao objetivo, distancia da media ao otimo em porcento (gap%), "
+        "execucoes que atingiram o otimo (otimo), media dos itens em que a solucao final difere do "
+        "conjunto otimo encontrado (dist; com otimos empatados, outro pode estar mais perto) e "
+        "tempo medio por execucao, solucao inicial e metodo, em milissegundos (ms/exec). Com mais "
+        "de "
+        "uma instancia, um resumo por metodo: media dos gaps "
+        "(gap%; gap%lim contra o limite superior), execucoes no otimo, distancia e tempo medios. "
+        "Como no menu, um metodo que precisa de solucao inicial nao e executado quando ela tem "
+        "funcao objetivo 0. Com um orcamento ou --log, cada tabela e seguida do desempenho por "
+        "avaliacoes: o tempo esperado (ERT, em avaliacoes) ate o otimo e ate 1% e 5% dele, a "
+        "fracao "
+        "das execucoes que os atingiram e a melhor funcao objetivo media apos numeros fixos de "
+        "avaliacoes. Depois das tabelas, o que cada metodo do lote conta como uma avaliacao: "
+        "avaliacoes iguais nao sao trabalho igual (compare ms/exec).\n"
+        "\n"
+        "Saida: 0 em sucesso; 1 se um arquivo falha (ausente, mal formado, instancia grande demais "
+        "para aritmetica de 64 bits, aviso com --strict), se o CSV nao pode ser gravado, se uma "
+        "execucao de um metodo do programa falha ou se falta memoria (o lote que nao cabe e "
+        "recusado antes das execucoes; a execucao de um comando de --external que falha fica no "
+        "CSV "
+        "e fora das tabelas, sem mudar a saida); "
+        "2 para opcao ou valor invalido ou um CSV que e um dos arquivos de entrada; 3 quando "
+        "--max-seconds se esgota; 130 e 143 se interrompido por SIGINT ou SIGTERM. O CSV e gravado "
+        "num arquivo temporario na mesma pasta e so substitui o anterior no fim: um lote que falha "
+        "ou e interrompido deixa o anterior intacto. Um pipe com leitor ou um dispositivo recebe o "
+        "CSV diretamente; um pipe sem leitor e recusado.");
+}
 
 // Where the instances come from: files or folders in a format of the table,
 // or the menu's two files.
 void declare_instance_options(option_set& declared, const format_list& formats,
                               experiment_options& options) {
     const experiment_options defaults;
-    const std::string group = "Instancia";
+    const std::string group = tr("Instancia");
     declared.app()
         .add_option("--instance", options.instance_paths,
-                    "arquivo de instancia no formato de " + one_file_formats(formats) +
-                        ", ou uma pasta (todos os seus arquivos, em ordem de nome, menos os "
-                        "ocultos); repetivel")
-        ->option_text("ARQUIVO")
+                    tr("arquivo de instancia no formato de ") + one_file_formats(formats) +
+                        tr(", ou uma pasta (todos os seus arquivos, em ordem de nome, menos os "
+                           "ocultos); repetivel"))
+        ->option_text(tr("ARQUIVO"))
         ->group(group)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    declared.add_valued("--format", "FORMATO",
-                        "formato dos arquivos de --instance: " + format_choices(formats) +
-                            " (padrao: detectado pelo conteudo)",
+    declared.add_valued("--format", tr("FORMATO"),
+                        tr("formato dos arquivos de --instance: ") + format_choices(formats) +
+                            tr(" (padrao: detectado pelo conteudo)"),
                         group, [&options, &formats](const std::string& value) {
                             options.format = find_format(formats, value);
                             if (options.format == nullptr) {
-                                return "valor invalido para --format: '" + value + "' (esperado " +
-                                       format_names(formats) + ")";
+                                return tr("valor invalido para --format: '") + value +
+                                       tr("' (esperado ") + format_names(formats) + ")";
                             }
                             return std::string();
                         });
-    declared.add_flag("--strict",
-                      "no formato de dois arquivos, um arquivo com menos ou mais inteiros que N, "
-                      "ou com texto apos eles, e um erro (sem ela, um aviso)",
-                      group, options.strict);
-    declared.add_file("--weights", "arquivo dos pesos (padrao: " + defaults.weights_path + ")",
+    declared.add_flag(
+        "--strict",
+        tr("no formato de dois arquivos, um arquivo com menos ou mais inteiros que N, "
+           "ou com texto apos eles, e um erro (sem ela, um aviso)"),
+        group, options.strict);
+    declared.add_file("--weights", tr("arquivo dos pesos (padrao: ") + defaults.weights_path + ")",
                       group, options.weights_path);
     declared.add_file("--benefits",
-                      "arquivo dos beneficios (padrao: " + defaults.benefits_path + ")", group,
+                      tr("arquivo dos beneficios (padrao: ") + defaults.benefits_path + ")", group,
                       options.benefits_path);
     declared.add_integer("--items", "N",
-                         "numero de itens lidos de cada arquivo, de 2 a " +
-                             std::to_string(max_items) + " (padrao: " + std::to_string(defaults.n) +
-                             ")",
+                         tr("numero de itens lidos de cada arquivo, de 2 a ") +
+                             std::to_string(max_items) + tr(" (padrao: ") +
+                             std::to_string(defaults.n) + ")",
                          group, 2, max_items, options.n);
     declared.add_integer(
         "--capacity", "C",
-        "capacidade da mochila, 0 ou mais (padrao: " + std::to_string(defaults.capacity) + ")",
+        tr("capacidade da mochila, 0 ou mais (padrao: ") + std::to_string(defaults.capacity) + ")",
         group, 0, INT_MAX, options.capacity);
 }
 
@@ -156,46 +167,46 @@ void declare_instance_options(option_set& declared, const format_list& formats,
 void declare_run_options(option_set& declared, const method_list& methods,
                          experiment_options& options) {
     const experiment_options defaults;
-    const std::string group = "Execucoes";
-    declared.add_valued("--methods", "LISTA",
-                        "metodos separados por virgula, na ordem da tabela (padrao: todos); com "
-                        "a opcao do menu: " +
+    const std::string group = tr("Execucoes");
+    declared.add_valued("--methods", tr("LISTA"),
+                        tr("metodos separados por virgula, na ordem da tabela (padrao: todos); com "
+                           "a opcao do menu: ") +
                             method_names(methods),
                         group, [&options, &methods](const std::string& value) {
                             return parse_methods(value, methods, options.methods);
                         });
-    declared.add_valued("--start", "TIPO",
-                        "solucao inicial: " + start_list() + " (padrao: " +
-                            start_row(defaults.start).cli_name + "); grasp e ag nao usam",
+    declared.add_valued("--start", tr("TIPO"),
+                        tr("solucao inicial: ") + start_list() + tr(" (padrao: ") +
+                            start_row(defaults.start).cli_name + tr("); grasp e ag nao usam"),
                         group, [&options](const std::string& value) {
                             const start_info* found = find_start(value);
                             if (found == nullptr) {
-                                return "valor invalido para --start: '" + value + "' (esperado " +
-                                       start_list() + ")";
+                                return tr("valor invalido para --start: '") + value +
+                                       tr("' (esperado ") + start_list() + ")";
                             }
                             options.start = found->kind;
                             return std::string();
                         });
     declared.add_integer("--runs", "R",
-                         "execucoes por metodo, de 1 a " + std::to_string(max_runs) +
-                             " (padrao: " + std::to_string(defaults.runs) + ")",
+                         tr("execucoes por metodo, de 1 a ") + std::to_string(max_runs) +
+                             tr(" (padrao: ") + std::to_string(defaults.runs) + ")",
                          group, 1, max_runs, options.runs);
     declared.add_integer("--seed", "S",
-                         "primeira semente, de 0 a " + std::to_string(max_seed) +
-                             " (padrao: " + std::to_string(defaults.seed) + ")",
+                         tr("primeira semente, de 0 a ") + std::to_string(max_seed) +
+                             tr(" (padrao: ") + std::to_string(defaults.seed) + ")",
                          group, 0, max_seed, options.seed);
     declare_budget_options(declared, group, options.budget_evaluations, options.budget_seconds,
                            options.restarts);
     declared.add_integer("--threads", "T",
-                         "execucoes em paralelo, de 1 a " + std::to_string(max_threads) +
-                             " (padrao: uma por nucleo); o resultado nao depende deste numero",
+                         tr("execucoes em paralelo, de 1 a ") + std::to_string(max_threads) +
+                             tr(" (padrao: uma por nucleo); o resultado nao depende deste numero"),
                          group, 1, max_threads, options.threads);
     declared.add_valued(
         "--shard", "I/N",
-        "executa so a fatia I de N da grade (instancias x metodos x sementes): "
-        "as execucoes de indice i com i mod N = I-1 (coluna task do CSV); uma "
-        "fatia sem execucoes grava so o cabecalho do CSV; merge junta os CSVs "
-        "das fatias",
+        tr("executa so a fatia I de N da grade (instancias x metodos x sementes): "
+           "as execucoes de indice i com i mod N = I-1 (coluna task do CSV); uma "
+           "fatia sem execucoes grava so o cabecalho do CSV; merge junta os CSVs "
+           "das fatias"),
         group, [&options](const std::string& value) {
             std::size_t slash = value.find('/');
             long long index = 0;
@@ -203,31 +214,33 @@ void declare_run_options(option_set& declared, const method_list& methods,
             if (slash == std::string::npos || !parse_integer(value.substr(0, slash), index) ||
                 !parse_integer(value.substr(slash + 1), count) || count < 1 || count > max_shards ||
                 index < 1 || index > count) {
-                return "valor invalido para --shard: '" + value +
-                       "' (esperado I/N com 1 <= I <= N <= " + std::to_string(max_shards) + ")";
+                return tr("valor invalido para --shard: '") + value +
+                       tr("' (esperado I/N com 1 <= I <= N <= ") + std::to_string(max_shards) + ")";
             }
             options.shard_index = static_cast<int>(index);
             options.shard_count = static_cast<int>(count);
             return std::string();
         });
-    declared.add_flag("--resume",
-                      "retoma o lote interrompido (ou parado por --max-seconds) cujo diario esta "
-                      "ao lado do CSV (ARQUIVO.csv.journal; sem CSV, ao lado da pasta do --log: "
-                      "PASTA.journal): executa so o que falta, e o CSV sai "
-                      "igual ao de um lote sem interrupcao, menos os tempos; as opcoes que moldam "
-                      "os resultados devem ser as do diario; sem diario, executa o lote inteiro",
-                      group, options.resume);
+    declared.add_flag(
+        "--resume",
+        tr("retoma o lote interrompido (ou parado por --max-seconds) cujo diario esta "
+           "ao lado do CSV (ARQUIVO.csv.journal; sem CSV, ao lado da pasta do --log: "
+           "PASTA.journal): executa so o que falta, e o CSV sai "
+           "igual ao de um lote sem interrupcao, menos os tempos; as opcoes que "
+           "moldam os resultados devem ser as do diario; sem diario, executa o lote "
+           "inteiro"),
+        group, options.resume);
     declared.add_seconds("--max-seconds",
-                         "limite em segundos do lote inteiro, ate 1000000: depois dele nenhuma "
-                         "execucao comeca, as concluidas sao gravadas e marcadas como "
-                         "incompletas, saida 3 (padrao: sem limite)",
+                         tr("limite em segundos do lote inteiro, ate 1000000: depois dele nenhuma "
+                            "execucao comeca, as concluidas sao gravadas e marcadas como "
+                            "incompletas, saida 3 (padrao: sem limite)"),
                          group, options.max_seconds);
 }
 
 // Taken out of the command line before the rest is parsed (program.cpp), so
 // that every command knows the methods they add; declared for the help.
 void declare_external_options(option_set& declared) {
-    const std::string group = "Metodos externos";
+    const std::string group = tr("Metodos externos");
     auto taken = [](const std::string&) { return std::string(); };
     for (const auto& [name, value_name, help] : external_option_help()) {
         declared.add_valued(name, value_name, help, group, taken);
@@ -236,41 +249,44 @@ void declare_external_options(option_set& declared) {
 
 void declare_exact_options(option_set& declared, experiment_options& options) {
     const experiment_options defaults;
-    const std::string group = "Otimo exato";
+    const std::string group = tr("Otimo exato");
     declared.add_seconds("--exact-time",
-                         "limite em segundos do calculo do otimo exato de cada instancia, ate "
-                         "1000000 (padrao: " +
+                         tr("limite em segundos do calculo do otimo exato de cada instancia, ate "
+                            "1000000 (padrao: ") +
                              number_text(defaults.exact_seconds) +
-                             "); ao fim dele valem o melhor valor e o limite superior, marcados "
-                             "como nao provados",
+                             tr("); ao fim dele valem o melhor valor e o limite superior, marcados "
+                                "como nao provados"),
                          group, options.exact_seconds);
-    declared.add_flag("--optimum-only",
-                      "so calcula e mostra os otimos de cada instancia, sem executar metodo algum "
-                      "nem gravar o CSV; aceita instancias alem da aritmetica de 64 bits",
-                      group, options.optimum_only);
+    declared.add_flag(
+        "--optimum-only",
+        tr("so calcula e mostra os otimos de cada instancia, sem executar metodo algum "
+           "nem gravar o CSV"),
+        group, options.optimum_only);
 }
 
 }  // namespace
 
 void declare_budget_options(option_set& declared, const std::string& group, long long& evaluations,
                             double& seconds, bool& restarts) {
-    declared.add_integer("--budget-evaluations", "E",
-                         "cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
-                         "solucao que teve (o que conta como avaliacao esta no README)",
-                         group, 1, 1000000000000000000LL, evaluations);
-    declared.add_seconds("--budget-seconds",
-                         "cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
-                         "que teve; os resultados passam a depender da velocidade da maquina",
-                         group, seconds);
+    declared.add_integer(
+        "--budget-evaluations", "E",
+        tr("cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
+           "solucao que teve (o que conta como avaliacao esta no README)"),
+        group, 1, 1000000000000000000LL, evaluations);
+    declared.add_seconds(
+        "--budget-seconds",
+        tr("cada execucao para apos T segundos (ate 1000000), com a melhor solucao "
+           "que teve; os resultados passam a depender da velocidade da maquina"),
+        group, seconds);
     declared.add_flag("--restarts",
-                      "com um orcamento, o metodo que termina antes dele recomeca de uma nova "
-                      "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas",
+                      tr("com um orcamento, o metodo que termina antes dele recomeca de uma nova "
+                         "solucao inicial do mesmo tipo, ate gasta-lo; vale a melhor das rodadas"),
                       group, restarts);
 }
 
 std::string budget_conflict(long long evaluations, double seconds, bool restarts) {
     if (restarts && evaluations < 0 && seconds < 0) {
-        return "--restarts precisa de --budget-evaluations ou --budget-seconds";
+        return tr("--restarts precisa de --budget-evaluations ou --budget-seconds");
     }
     return "";
 }
@@ -281,11 +297,11 @@ std::string mismatch_message(const std::string& message) {
     // override" for a flag with one.
     std::size_t override_text = message.find(" was given a disallowed flag override");
     if (override_text != std::string::npos) {
-        return "a opcao --" + message.substr(0, override_text) + " nao aceita valor";
+        return tr("a opcao --") + message.substr(0, override_text) + tr(" nao aceita valor");
     }
     std::size_t colon = message.find(':');
-    return "a opcao " + (colon == std::string::npos ? message : message.substr(0, colon)) +
-           " precisa de um valor";
+    return tr("a opcao ") + (colon == std::string::npos ? message : message.substr(0, colon)) +
+           tr(" precisa de um valor");
 }
 
 namespace {
@@ -318,8 +334,8 @@ excluding_keys excluding_pairs(const method_list& methods) {
 
 void define_options(CLI::App& app, const program_parts& parts, experiment_options& options,
                     std::string& refusal, config_context& config) {
-    app.description(description);
-    app.footer(footer);
+    app.description(description());
+    app.footer(footer());
     use_help_layout(app);
     app.set_help_flag();
     app.allow_extras();
@@ -334,18 +350,19 @@ void define_options(CLI::App& app, const program_parts& parts, experiment_option
         output->declare(declared, parts.methods);
     }
     declared.add_flag("--progress",
-                      "mostra o andamento (execucoes concluidas e em curso, tempo decorrido e "
-                      "restante) em uma linha a cada 10 segundos na saida de erro; num terminal "
-                      "ele e sempre mostrado, redesenhado no lugar",
-                      "Saida", options.progress);
+                      tr("mostra o andamento (execucoes concluidas e em curso, tempo decorrido e "
+                         "restante) em uma linha a cada 10 segundos na saida de erro; num terminal "
+                         "ele e sempre mostrado, redesenhado no lugar"),
+                      tr("Saida"), options.progress);
     add_config_option(app,
-                      "toma as opcoes deste arquivo TOML (uma chave por opcao, sem os tracos: "
-                      "runs = 30; instance = [\"a.txt\"]; restarts = true), como o que o lote "
-                      "grava ao lado do CSV (ARQUIVO.csv.toml), que o refaz; uma opcao dada na "
-                      "linha de comando vale sobre a do arquivo",
-                      "Outras", config.command_line, excluding_pairs(parts.methods), config.reading);
-    declared.add_flag("-h,--help", "mostra este texto", "Outras", options.help);
-    declared.add_flag("-V,--version", "mostra a versao", "Outras", options.version);
+                      tr("toma as opcoes deste arquivo TOML (uma chave por opcao, sem os tracos: "
+                         "runs = 30; instance = [\"a.txt\"]; restarts = true), como o que o lote "
+                         "grava ao lado do CSV (ARQUIVO.csv.toml), que o refaz; uma opcao dada na "
+                         "linha de comando vale sobre a do arquivo"),
+                      tr("Outras"), config.command_line, excluding_pairs(parts.methods),
+                      config.reading);
+    declared.add_flag("-h,--help", tr("mostra este texto"), tr("Outras"), options.help);
+    declared.add_flag("-V,--version", tr("mostra a versao"), tr("Outras"), options.version);
     define_generate(*app.add_subcommand("generate", ""), options.generator, refusal);
 }
 
@@ -431,11 +448,10 @@ void write_study(const CLI::App& app, experiment_options& options, const method_
 }  // namespace
 
 std::vector<std::string> shaping_keys(const method_list& methods) {
-    std::vector<std::string> keys = {"instance", "weights",  "benefits", "items",
-                                     "capacity", "format",   "methods",  "start",
-                                     "runs",     "seed",     "budget-evaluations",
-                                     "budget-seconds",       "restarts", "shard",
-                                     "exact-time"};
+    std::vector<std::string> keys = {
+        "instance", "weights", "benefits",  "items", "capacity",           "format",
+        "methods",  "start",   "runs",      "seed",  "budget-evaluations", "budget-seconds",
+        "restarts", "shard",   "exact-time"};
     for (const parameter_row* row : parameter_rows(methods)) {
         keys.push_back(row->option.substr(2));
     }
@@ -455,7 +471,7 @@ std::string format_names(const format_list& formats) {
 std::string format_choices(const format_list& formats) {
     std::vector<std::string> choices;
     for (const instance_format& format : formats) {
-        choices.push_back(format.name + " (" + format.description + ")");
+        choices.push_back(format.name + " (" + tr(format.description.c_str()) + ")");
     }
     return spoken_list(choices);
 }
@@ -465,7 +481,8 @@ std::string one_file_formats(const format_list& formats) {
     std::vector<std::string> readable;
     for (const instance_format& format : formats) {
         if (format.read) {
-            readable.push_back((readable.empty() ? "" : "de ") + format.description);
+            readable.push_back(std::string(readable.empty() ? "" : tr("de ")) +
+                               tr(format.description.c_str()));
         }
     }
     return spoken_list(readable);
@@ -473,22 +490,27 @@ std::string one_file_formats(const format_list& formats) {
 
 std::vector<option_help> external_option_help() {
     return {
-        {"--external", "NOME=COMANDO",
-         "executa COMANDO (pelo /bin/sh, seguido de argumentos) como o metodo NOME de --methods e "
-         "do CSV: recebe --instance ARQUIVO (no formato de arquivo unico), --seed S, os "
-         "orcamentos (--budget-evaluations E, --budget-seconds T) e seus parametros; escreve uma "
-         "linha \"avaliacoes fo\" por melhora e por fim \"avaliacoes solucao\" (n digitos 0 "
-         "ou 1). O lote recalcula a fo da solucao; a execucao que sai do protocolo, do orcamento "
-         "ou do tempo, ou termina com status diferente de 0, falha: fica no CSV (colunas status "
-         "e message) e fora das tabelas e estatisticas. Repetivel; vale tambem em run-one e merge "
-         "(docs/own-method.md)"},
-        {"--external-param", "NOME:CHAVE=VALOR",
-         "da ao comando NOME o parametro --CHAVE VALOR, com a coluna NOME_CHAVE no CSV e a opcao "
-         "--NOME-CHAVE V para muda-lo (um sintonizador a usa); repetivel"},
+        {"--external", tr("NOME=COMANDO"),
+         tr("executa COMANDO (pelo /bin/sh, seguido de argumentos) como o metodo NOME de --methods "
+            "e "
+            "do CSV: recebe --instance ARQUIVO (no formato de arquivo unico), --seed S, os "
+            "orcamentos (--budget-evaluations E, --budget-seconds T) e seus parametros; escreve "
+            "uma "
+            "linha \"avaliacoes fo\" por melhora e por fim \"avaliacoes solucao\" (n digitos 0 "
+            "ou 1). O lote recalcula a fo da solucao; a execucao que sai do protocolo, do "
+            "orcamento "
+            "ou do tempo, ou termina com status diferente de 0, falha: fica no CSV (colunas status "
+            "e message) e fora das tabelas e estatisticas. Repetivel; vale tambem em run-one e "
+            "merge "
+            "(docs/own-method.md)")},
+        {"--external-param", tr("NOME:CHAVE=VALOR"),
+         tr("da ao comando NOME o parametro --CHAVE VALOR, com a coluna NOME_CHAVE no CSV e a "
+            "opcao "
+            "--NOME-CHAVE V para muda-lo (um sintonizador a usa); repetivel")},
         {"--external-time", "T",
-         "limite em segundos de cada execucao de um comando externo, ate 1000000 (padrao: 60); "
-         "com --budget-seconds, o que resta dele mais 1 s, se for menos; a execucao que passa "
-         "dele e morta (com o que ela iniciou) e falha"},
+         tr("limite em segundos de cada execucao de um comando externo, ate 1000000 (padrao: 60); "
+            "com --budget-seconds, o que resta dele mais 1 s, se for menos; a execucao que passa "
+            "dele e morta (com o que ela iniciou) e falha")},
     };
 }
 
@@ -526,7 +548,7 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
         if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-' &&
             !std::isdigit(static_cast<unsigned char>(arg[1])) &&
             arg.find_first_not_of("hV", 1) != std::string::npos) {
-            error = "opcao desconhecida: '" + arg + "'";
+            error = tr("opcao desconhecida: '") + arg + "'";
             return false;
         }
     }
@@ -568,16 +590,17 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
         bool from_file = override_text != std::string::npos && !config.reading.path.empty() &&
                          std::find(config.command_line.begin(), config.command_line.end(),
                                    message.substr(0, override_text)) == config.command_line.end();
-        error = from_file ? config_error_message(config.reading, message) : mismatch_message(message);
+        error =
+            from_file ? config_error_message(config.reading, message) : mismatch_message(message);
         return false;
     } catch (const CLI::ParseError& e) {
         // Every refusal above has its own message; CLI11's text is the last resort.
-        error = refusal.empty() ? "argumentos invalidos: " + std::string(e.what()) : refusal;
+        error = refusal.empty() ? tr("argumentos invalidos: ") + std::string(e.what()) : refusal;
         return false;
     }
     std::vector<std::string> extras = app.remaining(true);
     if (!extras.empty()) {
-        error = "opcao desconhecida: '" + extras.front() + "'";
+        error = tr("opcao desconhecida: '") + extras.front() + "'";
         return false;
     }
     const CLI::App* generate = app.get_subcommand("generate");
@@ -585,7 +608,7 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
         options.generate = true;
         for (const CLI::Option* option : app.get_options()) {
             if (option->count() > 0) {
-                error = "a opcao " + option->get_name() + " nao vale com generate";
+                error = tr("a opcao ") + option->get_name() + tr(" nao vale com generate");
                 return false;
             }
         }
@@ -594,7 +617,7 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     }
     for (const std::string& path : options.instance_paths) {
         if (path.empty()) {
-            error = "a opcao --instance precisa de um nome de arquivo";
+            error = tr("a opcao --instance precisa de um nome de arquivo");
             return false;
         }
     }
@@ -603,17 +626,18 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
                             0;
     // A format without a reader of one file is the menu's two files.
     if (!options.instance_paths.empty() && options.format != nullptr && !options.format->read) {
-        error = "o formato " + options.format->name + " le --weights e --benefits, nao --instance";
+        error = tr("o formato ") + options.format->name +
+                tr(" le --weights e --benefits, nao --instance");
         return false;
     }
     if (!options.instance_paths.empty() && two_file_options) {
         error =
-            "--weights, --benefits, --items e --capacity sao do formato de dois arquivos; "
-            "nao valem com --instance";
+            tr("--weights, --benefits, --items e --capacity sao do formato de dois arquivos; "
+               "nao valem com --instance");
         return false;
     }
     if (options.instance_paths.empty() && options.format != nullptr && options.format->read) {
-        error = "o formato de --format le os arquivos de --instance; nenhum foi dado";
+        error = tr("o formato de --format le os arquivos de --instance; nenhum foi dado");
         return false;
     }
     error = parameter_option_conflict(app, methods);
@@ -626,8 +650,8 @@ bool parse_options(const std::vector<std::string>& args, const program_parts& pa
     }
     long long last_seed = static_cast<long long>(options.seed) + options.runs - 1;
     if (last_seed > max_seed) {
-        error = "a ultima semente (" + std::to_string(last_seed) + ") passa de " +
-                std::to_string(max_seed) + "; reduza --seed ou --runs";
+        error = tr("a ultima semente (") + std::to_string(last_seed) + tr(") passa de ") +
+                std::to_string(max_seed) + tr("; reduza --seed ou --runs");
         return false;
     }
     // The outputs' settling reads the study: the study file is one of them.

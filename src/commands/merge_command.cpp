@@ -1,5 +1,7 @@
 #include "commands/merge_command.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "cli/config_file.h"
 #include "cli/help_layout.h"
@@ -20,9 +21,12 @@
 #include "commands/output_steps.h"
 #include "engine/journal.h"
 #include "engine/trajectories.h"
+#include "language/language.h"
+#include "mochila/version.h"
+#include "outputs/console_tables.h"
+#include "outputs/output_file.h"
 #include "outputs/runs_csv.h"
 #include "runtime/io.h"
-#include "mochila/version.h"
 
 namespace {
 
@@ -124,7 +128,7 @@ class row_reader {
                 return record_.fields[i];
             }
         }
-        throw merge_error(where_ + ": falta a coluna " + column);
+        throw merge_error(where_ + tr(": falta a coluna ") + column);
     }
     long long integer(const std::string& column) const {
         const std::string& value = text(column);
@@ -150,8 +154,8 @@ class row_reader {
         return value == "1";
     }
     merge_error bad(const std::string& column) const {
-        return merge_error(where_ + ": valor invalido na coluna " + column + ": '" + text(column) +
-                           "'");
+        return merge_error(where_ + tr(": valor invalido na coluna ") + column + ": '" +
+                           text(column) + "'");
     }
 
   private:
@@ -165,7 +169,7 @@ std::string expected_header(const method_list& methods) {
     std::string text;
     std::FILE* file = std::tmpfile();
     if (file == nullptr) {
-        throw merge_error("nao foi possivel criar um arquivo temporario");
+        throw merge_error(tr("nao foi possivel criar um arquivo temporario"));
     }
     write_csv_header(file, methods);
     std::rewind(file);
@@ -184,11 +188,11 @@ std::string expected_header(const method_list& methods) {
 std::string read_whole(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        throw merge_error(path + " e uma pasta, nao um CSV de mochila-experimentos");
+        throw merge_error(path + tr(" e uma pasta, nao um CSV de mochila-experimentos"));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw merge_error("O Arquivo " + path + " nao pode ser aberto.");
+        throw merge_error(tr("O Arquivo ") + path + tr(" nao pode ser aberto."));
     }
     std::stringstream data;
     data << in.rdbuf();
@@ -234,9 +238,7 @@ struct grid_shape {
     int runs = 0;
     std::uint32_t first_seed = 0;
     int shards = 1;
-    long long tasks() const {
-        return instances * static_cast<long long>(methods.size()) * runs;
-    }
+    long long tasks() const { return instances * static_cast<long long>(methods.size()) * runs; }
 };
 
 // The columns every row repeats of the batch's settings and grid: all of
@@ -246,18 +248,27 @@ std::vector<std::string> settings_columns(const method_list& methods) {
     for (const parameter_row* row : parameter_rows(methods)) {
         columns.push_back(row->column);
     }
-    for (const char* column : {"budget_evaluations", "budget_seconds", "restarts", "exact_time",
-                               "grid_instances", "grid_methods", "grid_runs", "grid_first_seed",
-                               "version"}) {
+    for (const char* column :
+         {"budget_evaluations", "budget_seconds", "restarts", "exact_time", "grid_instances",
+          "grid_methods", "grid_runs", "grid_first_seed", "version"}) {
         columns.emplace_back(column);
     }
     return columns;
 }
 
-const char* const instance_columns[] = {
-    "instance", "label",           "n",                    "capacity",       "penalty",
-    "optimum",  "upper_bound",     "proven",               "feasible_optimum",
-    "feasible_upper_bound",        "feasible_proven",      "known_optimum",  "instance_hash"};
+const char* const instance_columns[] = {"instance",
+                                        "label",
+                                        "n",
+                                        "capacity",
+                                        "penalty",
+                                        "optimum",
+                                        "upper_bound",
+                                        "proven",
+                                        "feasible_optimum",
+                                        "feasible_upper_bound",
+                                        "feasible_proven",
+                                        "known_optimum",
+                                        "instance_hash"};
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> list;
@@ -284,16 +295,17 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
     long long bound = row.integer("upper_bound");
     bool proven = row.flag("proven");
     auto impossible = [&where](const std::string& what) {
-        return merge_error(where + ": " + what + ": impossivel; o arquivo foi alterado?");
+        return merge_error(where + ": " + what + tr(": impossivel; o arquivo foi alterado?"));
     };
     if (bound < optimum || (proven && bound != optimum)) {
-        throw impossible("optimum " + std::to_string(optimum) + " e upper_bound " +
-                         std::to_string(bound) + (proven ? " num otimo provado" : ""));
+        throw impossible(tr("optimum ") + std::to_string(optimum) + tr(" e upper_bound ") +
+                         std::to_string(bound) + (proven ? tr(" num otimo provado") : ""));
     }
     if (!r.failure_status.empty()) {
         // A failed run has no result to check.
         if (r.evaluations < 0) {
-            throw impossible("evaluations " + std::to_string(r.evaluations) + " fora do possivel");
+            throw impossible(tr("evaluations ") + std::to_string(r.evaluations) +
+                             tr(" fora do possivel"));
         }
         return;
     }
@@ -301,30 +313,30 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
     long long n = row.integer("n");
     bool feasible = row.flag("feasible");
     if (proven && r.fo > optimum) {
-        throw impossible("fo " + std::to_string(r.fo) + " acima do otimo provado " +
-                         std::to_string(optimum) + " (gap negativo)");
+        throw impossible(tr("fo ") + std::to_string(r.fo) + tr(" acima do otimo provado ") +
+                         std::to_string(optimum) + tr(" (gap negativo)"));
     }
     if (r.fo > bound) {
-        throw impossible("fo " + std::to_string(r.fo) + " acima do limite superior " +
+        throw impossible(tr("fo ") + std::to_string(r.fo) + tr(" acima do limite superior ") +
                          std::to_string(bound));
     }
     if (feasible != (r.peso >= 0 && r.peso <= capacity)) {
-        throw impossible(std::string("feasible ") + (feasible ? "1" : "0") + " com peso " +
-                         std::to_string(r.peso) + " e capacidade " + std::to_string(capacity));
+        throw impossible(std::string(tr("feasible ")) + (feasible ? "1" : "0") + tr(" com peso ") +
+                         std::to_string(r.peso) + tr(" e capacidade ") + std::to_string(capacity));
     }
     if (feasible && r.fo > row.integer("feasible_upper_bound")) {
-        throw impossible("fo " + std::to_string(r.fo) +
-                         " de uma solucao viavel acima do limite do melhor beneficio viavel " +
+        throw impossible(tr("fo ") + std::to_string(r.fo) +
+                         tr(" de uma solucao viavel acima do limite do melhor beneficio viavel ") +
                          row.text("feasible_upper_bound"));
     }
     if (r.evaluations < 0 || r.distance < -1 || r.distance > n) {
-        throw impossible("evaluations " + std::to_string(r.evaluations) + " ou distance " +
-                         row.text("distance") + " fora do possivel");
+        throw impossible(tr("evaluations ") + std::to_string(r.evaluations) + tr(" ou distance ") +
+                         row.text("distance") + tr(" fora do possivel"));
     }
     if (row.text("gap") != gap_text(optimum, r.fo) ||
         row.text("gap_upper_bound") != gap_text(bound, r.fo)) {
-        throw impossible("gap " + row.text("gap") + " que fo " + std::to_string(r.fo) +
-                         " e optimum " + std::to_string(optimum) + " nao dao");
+        throw impossible(tr("gap ") + row.text("gap") + tr(" que fo ") + std::to_string(r.fo) +
+                         tr(" e optimum ") + std::to_string(optimum) + tr(" nao dao"));
     }
 }
 
@@ -334,15 +346,16 @@ std::string task_list(const std::vector<long long>& tasks) {
     for (std::size_t i = 0; i < tasks.size() && i < 5; i++) {
         text += (i == 0 ? "" : ", ") + std::to_string(tasks[i]);
     }
-    return tasks.size() > 5 ? text + " e mais " + std::to_string(tasks.size() - 5) : text;
+    return tasks.size() > 5 ? text + tr(" e mais ") + std::to_string(tasks.size() - 5) : text;
 }
 
 // Every task of the grid exactly once: a task missing names its shard.
 void check_whole(const std::vector<merged_run>& runs, const grid_shape& grid) {
     for (std::size_t i = 1; i < runs.size(); i++) {
         if (runs[i].result.task == runs[i - 1].result.task) {
-            throw merge_error("a execucao " + std::to_string(runs[i].result.task) +
-                              " aparece duas vezes: " + runs[i - 1].where + " e " + runs[i].where);
+            throw merge_error(tr("a execucao ") + std::to_string(runs[i].result.task) +
+                              tr(" aparece duas vezes: ") + runs[i - 1].where + " e " +
+                              runs[i].where);
         }
     }
     std::map<int, std::vector<long long>> missing;  // by shard index
@@ -372,12 +385,13 @@ void check_whole(const std::vector<merged_run>& runs, const grid_shape& grid) {
     for (const auto& entry : missing) {
         whole_shards = whole_shards && present[static_cast<std::size_t>(entry.first)] == 0;
     }
-    throw merge_error(std::string(missing.size() > 1 ? "faltam as fatias " : "falta a fatia ") +
-                      shards + (whole_shards ? "" : " (em parte)") + " da grade de " +
-                      std::to_string(grid.tasks()) + " execucoes: " +
-                      (tasks.size() == 1 ? "a execucao " + task_list(tasks) + " nao esta"
-                                         : "as execucoes " + task_list(tasks) + " nao estao") +
-                      " nos arquivos");
+    throw merge_error(
+        std::string(missing.size() > 1 ? tr("faltam as fatias ") : tr("falta a fatia ")) + shards +
+        (whole_shards ? "" : tr(" (em parte)")) + tr(" da grade de ") +
+        std::to_string(grid.tasks()) + tr(" execucoes: ") +
+        (tasks.size() == 1 ? tr("a execucao ") + task_list(tasks) + tr(" nao esta")
+                           : tr("as execucoes ") + task_list(tasks) + tr(" nao estao")) +
+        tr(" nos arquivos"));
 }
 
 // The shards' study files, when every shard has one: the same settings but
@@ -406,8 +420,9 @@ void check_studies(const std::vector<shard_file>& shards, const method_list& met
                 return std::vector<std::string>();
             };
             if (value(shard) != value(*first)) {
-                throw merge_error(shard.path + ".toml e " + first->path + ".toml diferem em " +
-                                  key + ": os arquivos nao sao de um mesmo lote");
+                throw merge_error(shard.path + tr(".toml e ") + first->path +
+                                  tr(".toml diferem em ") + key +
+                                  tr(": os arquivos nao sao de um mesmo lote"));
             }
         }
     }
@@ -447,18 +462,18 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
         int bad_line = 0;
         if (!read_records(read_whole(shard.path), shard.records, bad_line)) {
             throw merge_error(shard.path + ":" + std::to_string(bad_line) +
-                              ": aspas abertas ate o fim do arquivo");
+                              tr(": aspas abertas ate o fim do arquivo"));
         }
         if (shard.records.empty() || shard.records[0].text != header_text) {
             throw merge_error(shard.path +
-                              ":1: o cabecalho nao e o do CSV de mochila-experimentos (--csv)");
+                              tr(":1: o cabecalho nao e o do CSV de mochila-experimentos (--csv)"));
         }
         struct stat info {};
         // A journal beside it: a batch on this CSV began after it was written
         // and did not end, its study file that batch's.
         if (lstat(journal_path(shard.path).c_str(), &info) == 0) {
-            throw merge_error(shard.path + ": ha o diario " + journal_path(shard.path) +
-                              " ao lado, de um lote que nao terminou; termine-o com --resume");
+            throw merge_error(shard.path + tr(": ha o diario ") + journal_path(shard.path) +
+                              tr(" ao lado, de um lote que nao terminou; termine-o com --resume"));
         }
         std::string study_path = shard.path + ".toml";
         if (stat(study_path.c_str(), &info) == 0) {
@@ -477,18 +492,19 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
             // The mark a batch stopped by --max-seconds ends its CSV with.
             if (!record.text.empty() && record.text[0] == '#') {
                 std::size_t mark = record.text.find_first_not_of("# ");
-                throw merge_error(run.where + ": fatia incompleta (" +
+                throw merge_error(run.where + tr(": fatia incompleta (") +
                                   record.text.substr(mark == std::string::npos ? 0 : mark) +
-                                  "); rode-a de novo com --resume");
+                                  tr("); rode-a de novo com --resume"));
             }
             if (record.fields.size() != header.size()) {
                 throw merge_error(run.where + ": " + std::to_string(record.fields.size()) +
-                                  " campos, esperados " + std::to_string(header.size()));
+                                  tr(" campos, esperados ") + std::to_string(header.size()));
             }
             row_reader row(header, record, run.where);
             run.method = find_method(methods, row.text("method"));
             if (run.method == nullptr) {
-                throw merge_error(run.where + ": metodo desconhecido: '" + row.text("method") + "'");
+                throw merge_error(run.where + tr(": metodo desconhecido: '") + row.text("method") +
+                                  "'");
             }
             run.record = &record;
             run.result.task = row.integer("task");
@@ -502,8 +518,8 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
             if (status != "ok") {
                 if (status.empty() || status.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
                                           std::string::npos) {
-                    throw merge_error(run.where + ": valor invalido na coluna status: '" + status +
-                                      "'");
+                    throw merge_error(run.where + tr(": valor invalido na coluna status: '") +
+                                      status + "'");
                 }
                 run.result.failure_status = status;
                 run.result.failure_message = row.text("message");
@@ -519,7 +535,7 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
         }
     }
     if (study.runs.empty()) {
-        throw merge_error("nenhuma execucao nos arquivos");
+        throw merge_error(tr("nenhuma execucao nos arquivos"));
     }
     check_studies(study.shards, methods);
 
@@ -533,7 +549,7 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
     for (const std::string& name : words(head.text("grid_methods"))) {
         const method_descriptor* method = find_method(methods, name);
         if (method == nullptr) {
-            throw merge_error(first.where + ": metodo desconhecido na grade: '" + name + "'");
+            throw merge_error(first.where + tr(": metodo desconhecido na grade: '") + name + "'");
         }
         grid.methods.push_back(method);
     }
@@ -543,14 +559,14 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
     if (grid.instances < 1 || grid.runs < 1 || grid.methods.empty() || first_seed < 0 ||
         first_seed > 4294967295LL || slash == std::string::npos ||
         !parse_integer(shard_text.substr(slash + 1), shard_count) || shard_count < 1) {
-        throw merge_error(first.where + ": a grade (grid_instances, grid_methods, grid_runs, "
-                                        "grid_first_seed, shard) nao e valida");
+        throw merge_error(first.where + tr(": a grade (grid_instances, grid_methods, grid_runs, "
+                                           "grid_first_seed, shard) nao e valida"));
     }
     grid.first_seed = static_cast<std::uint32_t>(first_seed);
     grid.shards = static_cast<int>(shard_count);
     if (head.text("version") != mochila_version) {
-        throw merge_error(first.where + ": as execucoes sao da versao " + head.text("version") +
-                          "; este merge e da versao " + mochila_version);
+        throw merge_error(first.where + tr(": as execucoes sao da versao ") + head.text("version") +
+                          tr("; este merge e da versao ") + mochila_version);
     }
 
     batch_settings& settings = study.settings;
@@ -581,9 +597,10 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
         row_reader row(header, *run.record, run.where);
         for (const std::string& column : shared) {
             if (row.text(column) != head.text(column)) {
-                throw merge_error(run.where + ": a coluna " + column + " difere da de " +
+                throw merge_error(run.where + tr(": a coluna ") + column + tr(" difere da de ") +
                                   first.where + " ('" + row.text(column) + "' e '" +
-                                  head.text(column) + "'): os arquivos nao sao de um mesmo lote");
+                                  head.text(column) +
+                                  tr("'): os arquivos nao sao de um mesmo lote"));
             }
         }
         std::string shard = row.text("shard");
@@ -593,43 +610,45 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
         if (at == std::string::npos || !parse_integer(shard.substr(0, at), index) ||
             !parse_integer(shard.substr(at + 1), count) || count != grid.shards || index < 1 ||
             index > count) {
-            throw merge_error(run.where + ": a fatia " + shard + " nao e uma de " +
-                              std::to_string(grid.shards) + " como a de " + first.where +
-                              ": os arquivos nao sao de um mesmo lote");
+            throw merge_error(run.where + tr(": a fatia ") + shard + tr(" nao e uma de ") +
+                              std::to_string(grid.shards) + tr(" como a de ") + first.where +
+                              tr(": os arquivos nao sao de um mesmo lote"));
         }
         long long task = run.result.task;
         if (task < 0 || task >= grid.tasks()) {
-            throw merge_error(run.where + ": a execucao " + std::to_string(task) +
-                              " esta fora da grade (0 a " + std::to_string(grid.tasks() - 1) + ")");
+            throw merge_error(run.where + tr(": a execucao ") + std::to_string(task) +
+                              tr(" esta fora da grade (0 a ") + std::to_string(grid.tasks() - 1) +
+                              ")");
         }
         if (task % grid.shards != index - 1) {
-            throw merge_error(run.where + ": a execucao " + std::to_string(task) +
-                              " nao e da fatia " + shard);
+            throw merge_error(run.where + tr(": a execucao ") + std::to_string(task) +
+                              tr(" nao e da fatia ") + shard);
         }
         long long within = task % per_instance;
         const method_descriptor* method =
             grid.methods[static_cast<std::size_t>(within / grid.runs)];
         std::uint32_t seed = grid.first_seed + static_cast<std::uint32_t>(within % grid.runs);
         if (run.method != method || run.result.seed != seed) {
-            throw merge_error(run.where + ": a execucao " + std::to_string(task) +
-                              " da grade e a do metodo " + method->name + " com a semente " +
-                              std::to_string(seed) + ", nao " + run.method->name + " com " +
-                              std::to_string(run.result.seed));
+            throw merge_error(run.where + tr(": a execucao ") + std::to_string(task) +
+                              tr(" da grade e a do metodo ") + method->name +
+                              tr(" com a semente ") + std::to_string(seed) + tr(", nao ") +
+                              run.method->name + tr(" com ") + std::to_string(run.result.seed));
         }
         if (run.method->needs_start) {
             const start_info* start = find_start(row.text("start"));
             if (start == nullptr) {
-                throw merge_error(run.where + ": solucao inicial desconhecida: '" +
+                throw merge_error(run.where + tr(": solucao inicial desconhecida: '") +
                                   row.text("start") + "'");
             }
             if (start_known && start->kind != settings.start) {
-                throw merge_error(run.where + ": a solucao inicial difere das outras execucoes");
+                throw merge_error(run.where +
+                                  tr(": a solucao inicial difere das outras execucoes"));
             }
             settings.start = start->kind;
             start_known = true;
         } else if (row.text("start") != "-") {
             throw merge_error(run.where + ": " + run.method->name +
-                              " nao parte de solucao inicial, mas a coluna start diz '" +
+                              tr(" nao parte de solucao inicial, mas a coluna start diz '") +
                               row.text("start") + "'");
         }
         const merged_run*& seen = instance_rows[task / per_instance];
@@ -640,18 +659,18 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
         row_reader other(header, *seen->record, seen->where);
         for (const char* column : instance_columns) {
             if (row.text(column) != other.text(column)) {
-                throw merge_error(run.where + ": a coluna " + column + " da instancia difere da de " +
-                                  seen->where + " ('" + row.text(column) + "' e '" +
-                                  other.text(column) + "')" +
-                                  (other.flag("proven") ? "" : "; um otimo nao provado muda de uma "
-                                                               "fatia a outra: aumente --exact-time"));
+                throw merge_error(
+                    run.where + tr(": a coluna ") + column + tr(" da instancia difere da de ") +
+                    seen->where + " ('" + row.text(column) + "' e '" + other.text(column) + "')" +
+                    (other.flag("proven") ? ""
+                                          : tr("; um otimo nao provado muda de uma "
+                                               "fatia a outra: aumente --exact-time")));
             }
         }
     }
-    std::stable_sort(study.runs.begin(), study.runs.end(),
-                     [](const merged_run& a, const merged_run& b) {
-                         return a.result.task < b.result.task;
-                     });
+    std::stable_sort(
+        study.runs.begin(), study.runs.end(),
+        [](const merged_run& a, const merged_run& b) { return a.result.task < b.result.task; });
     check_whole(study.runs, grid);
 
     // Instance after instance, method after method, seed after seed.
@@ -703,11 +722,11 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
         int bad_line = 0;
         if (!read_records(read_whole(path), rows, bad_line)) {
             throw merge_error(path + ":" + std::to_string(bad_line) +
-                              ": aspas abertas ate o fim do arquivo");
+                              tr(": aspas abertas ate o fim do arquivo"));
         }
         if (rows.empty() ||
             rows[0].text != "run_id,method,instance,seed,evaluations,seconds,best") {
-            throw merge_error(path + ":1: nao e o trajectories.csv de --log");
+            throw merge_error(path + tr(":1: nao e o trajectories.csv de --log"));
         }
         std::vector<const csv_record*> runs;
         // A failed run has no trajectory in the log.
@@ -722,7 +741,7 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
             const csv_record& point = rows[r];
             std::string where = path + ":" + std::to_string(point.line);
             if (point.fields.size() != 7) {
-                throw merge_error(where + ": linha mal formada");
+                throw merge_error(where + tr(": linha mal formada"));
             }
             if (point.fields[0] != current) {
                 if (!current.empty()) {
@@ -734,23 +753,24 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
             if (row == nullptr || row->fields[method_at] != point.fields[1] ||
                 row->fields[instance_at] != point.fields[2] ||
                 row->fields[seed_at] != point.fields[3]) {
-                throw merge_error(where + ": a trajetoria nao e a da execucao correspondente de " +
-                                  shard.path + " (o log e de outro lote?)");
+                throw merge_error(where +
+                                  tr(": a trajetoria nao e a da execucao correspondente de ") +
+                                  shard.path + tr(" (o log e de outro lote?)"));
             }
             long long task = std::atoll(row->fields[task_at].c_str());
             noted_improvement p;
             double seconds = 0.0;
             if (!parse_integer(point.fields[4], p.evaluations) ||
                 !parse_number(point.fields[5], seconds) || !parse_integer(point.fields[6], p.fo)) {
-                throw merge_error(where + ": valor invalido");
+                throw merge_error(where + tr(": valor invalido"));
             }
             p.seconds = seconds;
             by_task[task].push_back(p);
         }
         if (runs.size() != (current.empty() ? 0 : run + 1)) {
-            throw merge_error(path + ": tem as trajetorias de " +
-                              std::to_string(current.empty() ? 0 : run + 1) + " execucoes; " +
-                              shard.path + " tem " + std::to_string(runs.size()));
+            throw merge_error(path + tr(": tem as trajetorias de ") +
+                              std::to_string(current.empty() ? 0 : run + 1) + tr(" execucoes; ") +
+                              shard.path + tr(" tem ") + std::to_string(runs.size()));
         }
     }
     for (merged_instance& instance : study.instances) {
@@ -784,9 +804,10 @@ std::string merged_study_options(const merged_study& study, const CLI::App& app,
                     path = shard_path(study.shards[0], path);
                 }
             }
-            shaping.push_back({key, key == "shard"      ? toml_string("1/1")
-                                    : key == "instance" ? toml_array(values)
-                                                        : toml_value(values.empty() ? "" : values[0])});
+            shaping.push_back({key, key == "shard" ? toml_string("1/1")
+                                    : key == "instance"
+                                        ? toml_array(values)
+                                        : toml_value(values.empty() ? "" : values[0])});
         }
     }
     std::vector<config_entry> rest = given_options(app, {"help"});
@@ -836,8 +857,8 @@ int drive_outputs(merged_study& study, const output_set& outputs,
     anytime_record trajectories;
     for (std::size_t i = 0; i < study.instances.size(); i++) {
         merged_instance& instance = study.instances[i];
-        config.task_offset = static_cast<long long>(i) * static_cast<long long>(config.methods.size()) *
-                             config.runs;
+        config.task_offset =
+            static_cast<long long>(i) * static_cast<long long>(config.methods.size()) * config.runs;
         // The outputs show the runs that did not fail, as the batch's do; the
         // CSV has every one.
         std::vector<std::vector<run_result>> counted;
@@ -867,31 +888,31 @@ int drive_outputs(merged_study& study, const output_set& outputs,
 void declare(CLI::App& app, option_set& declared, const output_set& outputs,
              const method_list& methods, std::vector<std::string>& paths, bool& help) {
     app.description(
-        "Junta as fatias de um lote (--shard I/N --csv) e faz o que o lote inteiro faria: a "
-        "tabela, as tabelas anytime, as comparacoes, o CSV, o log e a pagina, com os mesmos "
-        "valores, menos os tempos. As execucoes vao na ordem da grade (coluna task), de "
-        "quantos arquivos e em que ordem vierem; cada uma deve aparecer uma so vez e nenhuma "
-        "pode faltar. As trajetorias (tabelas anytime, --log e os graficos de convergencia da "
-        "pagina) vem do --log de cada fatia, que o arquivo ARQUIVO.csv.toml ao lado de cada CSV "
-        "nomeia. Os metodos de --external do lote sao dados do mesmo modo (--external "
-        "NOME=COMANDO e --external-param), e as execucoes que falharam ficam fora das tabelas, "
-        "como no lote.");
+        tr("Junta as fatias de um lote (--shard I/N --csv) e faz o que o lote inteiro faria: a "
+           "tabela, as tabelas anytime, as comparacoes, o CSV, o log e a pagina, com os mesmos "
+           "valores, menos os tempos. As execucoes vao na ordem da grade (coluna task), de "
+           "quantos arquivos e em que ordem vierem; cada uma deve aparecer uma so vez e nenhuma "
+           "pode faltar. As trajetorias (tabelas anytime, --log e os graficos de convergencia da "
+           "pagina) vem do --log de cada fatia, que o arquivo ARQUIVO.csv.toml ao lado de cada CSV "
+           "nomeia. Os metodos de --external do lote sao dados do mesmo modo (--external "
+           "NOME=COMANDO e --external-param), e as execucoes que falharam ficam fora das tabelas, "
+           "como no lote."));
     app.footer(
-        "Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma fatia "
-        "incompleta (--max-seconds), tem uma execucao impossivel (acima do otimo provado ou do "
-        "limite, viabilidade que o peso nega, gap que fo e otimo nao dao, fora da grade) ou as "
-        "fatias nao formam uma grade inteira de um mesmo lote (uma execucao ou uma fatia "
-        "faltando ou repetida, outros parametros, orcamento, reinicios, solucao inicial, limite "
-        "do otimo exato, versao ou instancia); 2 para opcao invalida ou uma saida que e uma das "
-        "entradas.");
+        tr("Saida: 0 em sucesso; 1 se um arquivo falta, nao e um CSV do lote, e de uma fatia "
+           "incompleta (--max-seconds), tem uma execucao impossivel (acima do otimo provado ou do "
+           "limite, viabilidade que o peso nega, gap que fo e otimo nao dao, fora da grade) ou as "
+           "fatias nao formam uma grade inteira de um mesmo lote (uma execucao ou uma fatia "
+           "faltando ou repetida, outros parametros, orcamento, reinicios, solucao inicial, limite "
+           "do otimo exato, versao ou instancia); 2 para opcao invalida ou uma saida que e uma das "
+           "entradas."));
     use_help_layout(app);
     app.set_help_flag();
     app.allow_extras();
     for (const std::unique_ptr<batch_output>& output : outputs) {
         output->declare(declared, methods);
     }
-    app.add_option("files", paths, "os CSVs das fatias")->group("Arquivos");
-    declared.add_flag("-h,--help", "mostra este texto", "Outras", help);
+    app.add_option("files", paths, tr("os CSVs das fatias"))->group("Arquivos");
+    declared.add_flag("-h,--help", tr("mostra este texto"), "Outras", help);
 }
 
 }  // namespace
@@ -906,7 +927,7 @@ int merge_command(const std::vector<std::string>& args, const program_parts& par
     bool help = false;
     declare(app, declared, outputs, methods, paths, help);
     auto refuse = [](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\nUse --help para ver as opcoes.\n", command_name,
+        std::fprintf(stderr, tr("%s: %s\nUse --help para ver as opcoes.\n"), command_name,
                      message.c_str());
         return 2;
     };
@@ -915,17 +936,18 @@ int merge_command(const std::vector<std::string>& args, const program_parts& par
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& e) {
         std::string message = e.what();
-        return refuse("a opcao " + message.substr(0, message.find(':')) + " precisa de um valor");
+        return refuse(tr("a opcao ") + message.substr(0, message.find(':')) +
+                      tr(" precisa de um valor"));
     } catch (const CLI::ParseError& e) {
         return refuse(refusal.empty() ? std::string(e.what()) : refusal);
     }
     std::vector<std::string> extras = app.remaining(true);
     if (!extras.empty()) {
-        return refuse("opcao desconhecida: '" + extras.front() + "'");
+        return refuse(tr("opcao desconhecida: '") + extras.front() + "'");
     }
     for (const std::string& path : paths) {
         if (path.size() > 1 && path[0] == '-') {
-            return refuse("opcao desconhecida: '" + path + "'");
+            return refuse(tr("opcao desconhecida: '") + path + "'");
         }
     }
     if (help) {
@@ -934,7 +956,7 @@ int merge_command(const std::vector<std::string>& args, const program_parts& par
         return 0;
     }
     if (paths.empty()) {
-        return refuse("nenhum arquivo CSV");
+        return refuse(tr("nenhum arquivo CSV"));
     }
     try {
         merged_study study;
@@ -962,9 +984,9 @@ int merge_command(const std::vector<std::string>& args, const program_parts& par
         if (!logs && (wants_trajectories || study.settings.budget_evaluations >= 0 ||
                       study.settings.budget_seconds >= 0)) {
             std::fprintf(stderr,
-                         "%s: aviso: sem o --log de cada fatia (nomeado no ARQUIVO.csv.toml ao "
-                         "lado do CSV), nao ha trajetorias: ficam de fora as tabelas anytime e "
-                         "os graficos de convergencia\n",
+                         tr("%s: aviso: sem o --log de cada fatia (nomeado no ARQUIVO.csv.toml ao "
+                            "lado do CSV), nao ha trajetorias: ficam de fora as tabelas anytime e "
+                            "os graficos de convergencia\n"),
                          command_name);
         }
         return drive_outputs(study, outputs, inputs, args, methods);

@@ -1,6 +1,7 @@
 #include "commands/output_steps.h"
 
 #include "commands/batch_command.h"
+#include "language/language.h"
 #include "runtime/io.h"
 
 namespace {
@@ -59,7 +60,7 @@ int complete_outputs(outputs_in_use& outputs, const batch_end& end) {
     if (!end.incomplete_mark.empty()) {
         out_printf("\n%s.\n", end.incomplete_mark.c_str());
         out_flush();
-        report_error("%s; o que terminou foi gravado.\n", end.incomplete_mark.c_str());
+        report_error(tr("%s; o que terminou foi gravado.\n"), end.incomplete_mark.c_str());
     }
     for (auto output = list.rbegin(); output != list.rend(); ++output) {
         if (!(*output)->commit(end, error)) {

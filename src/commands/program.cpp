@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cli/config_file.h"
-
 #include "commands/batch_command.h"
 #include "commands/batch_options.h"
 #include "commands/generate_command.h"
@@ -11,9 +10,10 @@
 #include "commands/run_one_command.h"
 #include "engine/interrupt_cleanup.h"
 #include "external/external_method.h"
+#include "language/language.h"
 #include "methods/builtin_methods.h"
-#include "model/parameters.h"
 #include "mochila/batch.h"
+#include "model/parameters.h"
 #include "runtime/io.h"
 #include "runtime/memory.h"
 #include "runtime/run_context.h"
@@ -70,8 +70,9 @@ std::vector<config_entry> external_entries(const external_options& externals) {
     if (commands.empty()) {
         return {};
     }
-    std::vector<config_entry> entries = {{"external", toml_array(commands)},
-                                         {"external-time", toml_value(real_text(externals.seconds))}};
+    std::vector<config_entry> entries = {
+        {"external", toml_array(commands)},
+        {"external-time", toml_value(real_text(externals.seconds))}};
     if (!parameters.empty()) {
         entries.push_back({"external-param", toml_array(parameters)});
     }
@@ -91,7 +92,7 @@ int run_experiments(const std::vector<std::string>& given, const program_parts& 
     external_options externals;
     std::string external_error;
     if (!take_external_options(args, externals, external_error)) {
-        report_error("%s\nUse --help para ver as opcoes.\n", external_error.c_str());
+        report_error(tr("%s\nUse --help para ver as opcoes.\n"), external_error.c_str());
         return 2;
     }
     method_list with_externals = given_parts.methods;
@@ -109,15 +110,14 @@ int run_experiments(const std::vector<std::string>& given, const program_parts& 
     if (!args.empty() && (args[0] == "run-one" || args[0] == "merge")) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         return run_to_status([&]() {
-            return args[0] == "run-one" ? run_one_command(rest, parts)
-                                        : merge_command(rest, parts);
+            return args[0] == "run-one" ? run_one_command(rest, parts) : merge_command(rest, parts);
         });
     }
     experiment_options options;
     options.external_entries = external_entries(externals);
     std::string error;
     if (!parse_options(args, parts, options, error)) {
-        report_error("%s\nUse --help para ver as opcoes.\n", error.c_str());
+        report_error(tr("%s\nUse --help para ver as opcoes.\n"), error.c_str());
         return 2;
     }
     for (const std::string& warning : options.warnings) {
@@ -162,6 +162,7 @@ int batch_main(int argc, char** argv, const program_parts& parts) {
 namespace mochila {
 
 int batch_main(int argc, char** argv, const std::vector<method_descriptor>& methods) {
+    follow_user_language();
     method_list all = builtin_methods();
     all.insert(all.end(), methods.begin(), methods.end());
     return ::batch_main(argc, argv, all);

@@ -14,6 +14,7 @@
 #include "engine/batch.h"
 #include "engine/instance_set.h"
 #include "engine/reference_optimum.h"
+#include "language/language.h"
 #include "runtime/io.h"
 
 namespace {
@@ -50,42 +51,45 @@ CLI::Validator keeping(std::string& error, std::function<std::string(const std::
 void define(CLI::App& app, const program_parts& parts, run_one_options& options,
             std::string& error) {
     const method_list& methods = parts.methods;
-    app.description(
+    app.description(tr(
         "Uma execucao de um metodo numa instancia, para um sintonizador (tuning/): escreve so o "
         "custo a minimizar, a distancia da funcao objetivo ao otimo provado em porcento (gap), ou "
         "menos a funcao objetivo quando o otimo nao e provado a tempo. A execucao e a do lote "
-        "com a mesma semente, metodo, solucao inicial, orcamento e parametros.");
-    app.footer("Saida: 0 e o custo na saida padrao; 1 e uma mensagem na saida de erro.");
+        "com a mesma semente, metodo, solucao inicial, orcamento e parametros."));
+    app.footer(tr("Saida: 0 e o custo na saida padrao; 1 e uma mensagem na saida de erro."));
     use_help_layout(app);
     app.set_help_flag();
     app.allow_extras();
-    const std::string run = "Execucao";
+    const std::string run = tr("Execucao");
     app.add_option("--instance", options.instance_path,
-                   "arquivo com uma instancia, no formato de " + one_file_formats(parts.formats) +
-                       "; de um arquivo com varias, ARQUIVO:NOME, como a coluna instance do CSV "
-                       "do lote, ou ARQUIVO:K, a K-esima (de 1, na ordem do arquivo)")
-        ->option_text("ARQUIVO")
+                   tr("arquivo com uma instancia, no formato de ") +
+                       one_file_formats(parts.formats) +
+                       tr("; de um arquivo com varias, ARQUIVO:NOME, como a coluna instance do CSV "
+                          "do lote, ou ARQUIVO:K, a K-esima (de 1, na ordem do arquivo)"))
+        ->option_text(tr("ARQUIVO"))
         ->group(run);
-    app.add_option("--method", options.method, "o metodo, um dos nomes de --methods do lote")
+    app.add_option("--method", options.method, tr("o metodo, um dos nomes de --methods do lote"))
         ->option_text("M")
         ->group(run);
-    app.add_option("--seed", options.seed, "a semente da execucao, de 0 a 4294967295")
+    app.add_option("--seed", options.seed, tr("a semente da execucao, de 0 a 4294967295"))
         ->option_text("S")
         ->group(run);
-    app.add_option("--start", "solucao inicial: gulosa, parcial ou aleatoria (padrao: gulosa)")
-        ->option_text("TIPO")
+    app.add_option("--start")
+        ->description(tr("solucao inicial: gulosa, parcial ou aleatoria (padrao: gulosa)"))
+        ->option_text(tr("TIPO"))
         ->group(run)
         ->check(keeping(error, [&options](const std::string& value) {
             const start_info* found = find_start(value);
             if (found == nullptr) {
-                return "valor invalido para --start: '" + value + "'";
+                return tr("valor invalido para --start: '") + value + "'";
             }
             options.start = found->kind;
             return std::string();
         }));
-    app.add_option("--exact-time",
-                   "limite em segundos do calculo do otimo exato, ate 1000000 (padrao: 60); sem "
-                   "otimo provado nele, o custo e menos a funcao objetivo")
+    app.add_option("--exact-time")
+        ->description(
+            tr("limite em segundos do calculo do otimo exato, ate 1000000 (padrao: 60); sem "
+               "otimo provado nele, o custo e menos a funcao objetivo"))
         ->option_text("T")
         ->group(run)
         ->check(keeping(error, [&options](const std::string& value) {
@@ -94,7 +98,7 @@ void define(CLI::App& app, const program_parts& parts, run_one_options& options,
             double seconds = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || errno != 0 || !(seconds > 0.0) ||
                 seconds > 1e6) {
-                return "valor invalido para --exact-time: '" + value + "'";
+                return tr("valor invalido para --exact-time: '") + value + "'";
             }
             options.exact_seconds = seconds;
             return std::string();
@@ -102,14 +106,14 @@ void define(CLI::App& app, const program_parts& parts, run_one_options& options,
     for (const option_help& external : external_option_help()) {
         app.add_option(external.name, external.help)
             ->option_text(external.value_name)
-            ->group("Metodos externos");
+            ->group(tr("Metodos externos"));
     }
     option_set declared(app, error);
     declare_budget_options(declared, run, options.limits.evaluations, options.limits.seconds,
                            options.limits.restarts);
     options.values = default_parameter_values(methods);
     add_parameter_options(app, methods, options.values, error);
-    app.add_flag("-h,--help", options.help, "mostra este texto")->group("Outras");
+    app.add_flag("-h,--help", options.help, tr("mostra este texto"))->group(tr("Outras"));
 }
 
 // Whole decimal digits up to 2^32 - 1.
@@ -142,7 +146,7 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         return fail(error.empty() ? std::string(e.what()) : error);
     }
     if (!app.remaining().empty()) {
-        return fail("opcao desconhecida: '" + app.remaining().front() + "'");
+        return fail(tr("opcao desconhecida: '") + app.remaining().front() + "'");
     }
     error = parameter_option_conflict(app, methods);
     if (error.empty()) {
@@ -158,22 +162,22 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         return 0;
     }
     if (options.instance_path.empty() || options.method.empty() || options.seed.empty()) {
-        return fail("run-one precisa de --instance, --method e --seed");
+        return fail(tr("run-one precisa de --instance, --method e --seed"));
     }
     const method_descriptor* method = find_method(methods, options.method);
     if (method == nullptr) {
-        return fail("metodo desconhecido em --method: '" + options.method + "'");
+        return fail(tr("metodo desconhecido em --method: '") + options.method + "'");
     }
     std::uint32_t seed = 0;
     if (!parse_seed(options.seed, seed)) {
-        return fail("valor invalido para --seed: '" + options.seed +
-                    "' (esperado um inteiro de 0 a 4294967295)");
+        return fail(tr("valor invalido para --seed: '") + options.seed +
+                    tr("' (esperado um inteiro de 0 a 4294967295)"));
     }
     instance_request request;
     request.formats = &parts.formats;
     instance_set_outcome loaded = load_one_instance(options.instance_path, request);
     for (const std::string& warning : loaded.warnings) {
-        std::fprintf(stderr, "mochila-experimentos run-one: aviso: %s\n", warning.c_str());
+        std::fprintf(stderr, tr("mochila-experimentos run-one: aviso: %s\n"), warning.c_str());
     }
     if (loaded.status != 0) {
         return fail(loaded.error);
@@ -184,12 +188,12 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         silent_run(inst, *method, options.start, seed, options.values, options.limits);
     if (r.status != 0) {
         // The run's own message went to its silent console.
-        return fail("a execucao de " + options.method + " com a semente " + options.seed +
-                    " falhou");
+        return fail(tr("a execucao de ") + options.method + tr(" com a semente ") + options.seed +
+                    tr(" falhou"));
     }
     if (!r.failure_status.empty()) {
-        return fail("a execucao de " + options.method + " com a semente " + options.seed +
-                    " falhou (" + r.failure_status + "): " + r.failure_message);
+        return fail(tr("a execucao de ") + options.method + tr(" com a semente ") + options.seed +
+                    tr(" falhou (") + r.failure_status + "): " + r.failure_message);
     }
     double gap = 0.0;
     if (optimum.penalised.proven &&

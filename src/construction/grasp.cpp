@@ -1,6 +1,7 @@
 #include "construction/grasp.h"
 
 #include "construction/construct_solution.h"
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/vectors.h"
@@ -32,9 +33,9 @@ void grasp(const instance& inst, run_state& state, const grasp_parameters& param
 
 method_descriptor grasp_method() {
     method_descriptor m = describe_method("grasp", "GRASP", 7, 0, start_guard::none, false);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "uma construção inteira: ordena os n itens pela razão benefício/peso, sorteia n vezes e "
-        "soma a solução do zero, O(n\u00a0log\u00a0n), muito mais trabalho que um flip";
+        "soma a solução do zero, O(n\u00a0log\u00a0n), muito mais trabalho que um flip");
     parameter_table<grasp_parameters> table = {
         count_parameter({"--grasp-iterations", "grasp_iterations", "construcoes por chamada"}, 1,
                         max_iterations, &grasp_parameters::iterations),

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/journal.h"
+#include "language/language.h"
 #include "methods/run_method.h"
 #include "model/solution.h"
 #include "runtime/evaluations.h"
@@ -140,7 +141,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
     std::vector<std::vector<run_result>> results;
     std::vector<std::vector<char>> filled;
     long long shards = config.shard_count < 1 ? 1 : config.shard_count;
-    allocating("a tabela de resultados", [&]() {
+    allocating(tr("a tabela de resultados"), [&]() {
         results.assign(static_cast<std::size_t>(method_total), std::vector<run_result>());
         filled.assign(static_cast<std::size_t>(method_total), std::vector<char>());
         for (int k = 0; k < runs; k++) {
@@ -256,7 +257,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
         }
     }
     if (threads.empty()) {
-        current_reporter().fail("Nao foi possivel criar as threads das execucoes.\n");
+        current_reporter().fail(tr("Nao foi possivel criar as threads das execucoes.\n"));
     }
     // A run in flight at the deadline is finished: the batch overruns it by
     // at most the length of one run.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/progress.h"
-#include "mochila/run.h"
 #include "methods/starts.h"
+#include "mochila/run.h"
 #include "model/instance.h"
 #include "model/method_descriptor.h"
 #include "runtime/evaluations.h"

@@ -12,6 +12,7 @@
 #include "instances/two_file_check.h"
 #include "instances/two_files.h"
 #include "instances/usable.h"
+#include "language/language.h"
 
 namespace {
 
@@ -143,13 +144,13 @@ bool list_folder(const std::string& folder, std::vector<std::string>& files, std
     std::error_code failure;
     std::filesystem::directory_iterator it(folder, failure);
     if (failure) {
-        error = folder + ": a pasta nao pode ser lida";
+        error = folder + tr(": a pasta nao pode ser lida");
         return false;
     }
     std::vector<std::string> names;
     for (; it != std::filesystem::directory_iterator(); it.increment(failure)) {
         if (failure) {
-            error = folder + ": a pasta nao pode ser lida";
+            error = folder + tr(": a pasta nao pode ser lida");
             return false;
         }
         std::string name = it->path().filename().string();
@@ -159,7 +160,7 @@ bool list_folder(const std::string& folder, std::vector<std::string>& files, std
         }
     }
     if (failure) {
-        error = folder + ": a pasta nao pode ser lida";
+        error = folder + tr(": a pasta nao pode ser lida");
         return false;
     }
     std::sort(names.begin(), names.end());
@@ -187,7 +188,7 @@ instance_set_outcome load_every_instance(const instance_request& request) {
                 return outcome;
             }
             if (files.empty()) {
-                outcome.error = path + ": a pasta nao tem arquivos de instancia";
+                outcome.error = path + tr(": a pasta nao tem arquivos de instancia");
                 outcome.status = 1;
                 return outcome;
             }
@@ -236,7 +237,7 @@ instance_set_outcome load_one_instance(const std::string& label, const instance_
     }
     std::vector<batch_instance>& all = outcome.instances;
     const std::string count = std::to_string(all.size());
-    const std::string by_place = file + ":K (de 1 a " + count + ")";
+    const std::string by_place = file + tr(":K (de 1 a ") + count + ")";
     std::vector<std::size_t> named;
     for (std::size_t i = 0; picked && i < all.size(); i++) {
         if (all[i].csv_name == label) {
@@ -248,19 +249,19 @@ instance_set_outcome load_one_instance(const std::string& label, const instance_
         if (all.size() == 1) {
             return outcome;
         }
-        return refused(label + ": " + count + " instancias; escolha uma com " +
-                       (is_file(file) ? file + ":NOME ou " + by_place
-                                      : "um arquivo e o nome ou a posicao nele"));
+        return refused(label + ": " + count + tr(" instancias; escolha uma com ") +
+                       (is_file(file) ? file + tr(":NOME ou ") + by_place
+                                      : tr("um arquivo e o nome ou a posicao nele")));
     } else if (named.size() == 1) {
         chosen = named[0] + 1;
     } else if (named.size() > 1) {
-        return refused(file + ": " + std::to_string(named.size()) + " instancias se chamam '" +
-                       member + "'; escolha uma pela posicao, " + by_place);
+        return refused(file + ": " + std::to_string(named.size()) + tr(" instancias se chamam '") +
+                       member + tr("'; escolha uma pela posicao, ") + by_place);
     } else {
         chosen = place_in(member, all.size());
         if (chosen == 0) {
-            return refused(file + ": nenhuma instancia se chama '" + member +
-                           "', e a posicao vai de 1 a " + count);
+            return refused(file + tr(": nenhuma instancia se chama '") + member +
+                           tr("', e a posicao vai de 1 a ") + count);
         }
     }
     batch_instance kept = std::move(all[chosen - 1]);

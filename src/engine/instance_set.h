@@ -34,7 +34,7 @@ struct batch_instance {
     std::string csv_name;  // the CSV's instance column: "a.txt", "set.txt:knap_1"
     instance inst;
     std::optional<std::int64_t> known_optimum;  // from the file
-    std::string fingerprint;                    // instance_fingerprint(inst), or merge's from the CSV
+    std::string fingerprint;  // instance_fingerprint(inst), or merge's from the CSV
 };
 
 struct instance_set_outcome {

@@ -65,7 +65,8 @@ std::string unescaped(const std::string& text) {
     }
     std::string name;
     for (std::size_t i = 0; i < text.size(); i++) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) != 0 &&
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) != 0 &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0) {
             name += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
             i += 2;
@@ -214,8 +215,8 @@ bool read_optimum(const std::vector<std::string>& w, const journal_header& heade
     long long n = 0;
     long long v[6] = {};
     if (w.size() != 11 || !to_integer(w[1], k) || k < 0 ||
-        static_cast<std::size_t>(k) >= header.instances.size() || !to_integer(w[2], n) ||
-        n < 0 || n > 100000000 || !to_real(w[9], optimum.seconds)) {
+        static_cast<std::size_t>(k) >= header.instances.size() || !to_integer(w[2], n) || n < 0 ||
+        n > 100000000 || !to_real(w[9], optimum.seconds)) {
         return false;
     }
     for (int i = 0; i < 6; i++) {
@@ -242,9 +243,8 @@ bool read_run(const std::vector<std::string>& w, run_result& run, std::string& m
     if (w.size() < 13 || !to_integer(w[1], run.task) || !to_integer(w[3], seed) || seed < 0 ||
         seed > 4294967295LL || !to_integer(w[4], run.fo) || !to_integer(w[5], run.peso) ||
         !to_real(w[6], run.seconds) || !to_integer(w[7], run.evaluations) ||
-        !to_integer(w[8], run.distance) || !to_integer(w[9], status) ||
-        !to_integer(w[12], count) || count < 0 ||
-        w.size() != 13 + static_cast<std::size_t>(count)) {
+        !to_integer(w[8], run.distance) || !to_integer(w[9], status) || !to_integer(w[12], count) ||
+        count < 0 || w.size() != 13 + static_cast<std::size_t>(count)) {
         return false;
     }
     run.seed = static_cast<std::uint32_t>(seed);
@@ -443,8 +443,8 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     }
     bool written = write_all(fd, text) && fdatasync(fd) == 0;
     int errnum = errno;
-    bool named = written && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                 link(temporary.c_str(), path.c_str()) == 0;
+    bool named =
+        written && flock(fd, LOCK_EX | LOCK_NB) == 0 && link(temporary.c_str(), path.c_str()) == 0;
     errnum = written ? errno : errnum;
     if (named) {
         journal.path = path;
@@ -457,17 +457,17 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     unlink(temporary.c_str());
     forget_temporary(slot);
     if (!named) {
-        failure = errnum == EEXIST ? journal_failure{"ja existe o diario " + path, 0}
-                                   : journal_failure{"o diario " + path + " nao pode ser criado",
-                                                     errnum};
+        failure = errnum == EEXIST
+                      ? journal_failure{"ja existe o diario " + path, 0}
+                      : journal_failure{"o diario " + path + " nao pode ser criado", errnum};
         return false;
     }
     sync_folder(path);
     return true;
 }
 
-bool reopen_journal(const std::string& path, const journal_contents& contents,
-                    run_journal& journal, journal_failure& failure) {
+bool reopen_journal(const std::string& path, const journal_contents& contents, run_journal& journal,
+                    journal_failure& failure) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
         failure = {"o diario " + path + " nao pode ser aberto", errno};
@@ -506,8 +506,7 @@ void journal_run(run_journal& journal, const run_result& run, const std::string&
                        std::to_string(run.peso) + " " + seconds_text(run.seconds) + " " +
                        std::to_string(run.evaluations) + " " + std::to_string(run.distance) + " " +
                        std::to_string(run.status) + " " + escaped(run.failure_status) + " " +
-                       escaped(run.failure_message) + " " +
-                       std::to_string(run.improvements.size());
+                       escaped(run.failure_message) + " " + std::to_string(run.improvements.size());
     for (const noted_improvement& p : run.improvements) {
         text += " " + std::to_string(p.evaluations) + ":" + seconds_text(p.seconds) + ":" +
                 std::to_string(p.fo);

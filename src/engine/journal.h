@@ -60,10 +60,10 @@ struct journal_failure {
 struct journal_contents {
     journal_header header;
     std::map<std::size_t, reference_optimum> optima;  // by instance
-    std::map<long long, run_result> runs;              // by task, with its method's name below
+    std::map<long long, run_result> runs;             // by task, with its method's name below
     std::map<long long, std::string> methods;
-    int unreadable = 0;     // lines after the header whose check failed (run again)
-    long long length = 0;   // bytes up to the end of the last whole line
+    int unreadable = 0;    // lines after the header whose check failed (run again)
+    long long length = 0;  // bytes up to the end of the last whole line
 };
 
 // Reads path. False when it cannot be read or its header is not a
@@ -96,8 +96,8 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
                     journal_failure& failure);
 // Goes on writing the journal read into contents: a line cut at its end is
 // dropped first.
-bool reopen_journal(const std::string& path, const journal_contents& contents,
-                    run_journal& journal, journal_failure& failure);
+bool reopen_journal(const std::string& path, const journal_contents& contents, run_journal& journal,
+                    journal_failure& failure);
 
 void journal_optimum(run_journal& journal, std::size_t instance, const reference_optimum& optimum);
 void journal_run(run_journal& journal, const run_result& run, const std::string& method);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "language/language.h"
+
 namespace {
 
 constexpr double bytes_per_int = 4.0;
@@ -89,7 +91,7 @@ double remaining(double limit, double used) {
 
 std::string megabytes(double bytes) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.0f MB", bytes / mebibyte);
+    std::snprintf(text, sizeof text, tr("%.0f MB"), bytes / mebibyte);
     return text;
 }
 
@@ -140,13 +142,13 @@ memory_sources read_memory_sources() {
 
 memory_room memory_room_from(const memory_sources& s) {
     memory_room room;
-    lower_to(field_bytes(s.meminfo, "MemAvailable"), "memoria livre da maquina", room.resident,
+    lower_to(field_bytes(s.meminfo, "MemAvailable"), tr("memoria livre da maquina"), room.resident,
              room.resident_limit);
     double cgroup_max = -1;
     double cgroup_current = 0;
     if (std::sscanf(s.cgroup_max.c_str(), "%lf", &cgroup_max) == 1 &&
         std::sscanf(s.cgroup_current.c_str(), "%lf", &cgroup_current) == 1) {
-        lower_to(remaining(cgroup_max, cgroup_current), "limite do cgroup", room.resident,
+        lower_to(remaining(cgroup_max, cgroup_current), tr("limite do cgroup"), room.resident,
                  room.resident_limit);
     }
     lower_to(remaining(s.rlimit_data, field_bytes(s.process_status, "VmData")), "RLIMIT_DATA",
@@ -172,12 +174,12 @@ bool batch_memory_fits(const memory_estimate& estimate, const memory_room& room,
     } else {
         return true;
     }
-    message = "memoria insuficiente para o lote: precisa de cerca de " + megabytes(need) +
-              " (tabela de resultados " + megabytes(estimate.results) + ", otimo exato " +
-              megabytes(estimate.exact) + ", execucoes " +
+    message = tr("memoria insuficiente para o lote: precisa de cerca de ") + megabytes(need) +
+              tr(" (tabela de resultados ") + megabytes(estimate.results) + tr(", otimo exato ") +
+              megabytes(estimate.exact) + tr(", execucoes ") +
               megabytes(estimate.runs + estimate.instances) +
-              (need > estimate.resident() ? ", pilhas das threads " + megabytes(estimate.stacks)
+              (need > estimate.resident() ? tr(", pilhas das threads ") + megabytes(estimate.stacks)
                                           : std::string()) +
-              "), mas ha " + megabytes(have) + " (" + limit + ").";
+              tr("), mas ha ") + megabytes(have) + " (" + limit + ").";
     return false;
 }

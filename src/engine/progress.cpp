@@ -3,6 +3,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "language/language.h"
+
 namespace {
 
 using steady = std::chrono::steady_clock;
@@ -70,17 +72,17 @@ double estimated_rest(const progress_figures& f) {
 }
 
 std::string progress_text(const progress_figures& f) {
-    std::string text = "Execucoes: " + std::to_string(f.done) + " de " + std::to_string(f.total) +
-                       " concluidas, " + std::to_string(f.in_flight) + " em andamento, " +
-                       clock_text(f.elapsed) + " decorridos";
+    std::string text = tr("Execucoes: ") + std::to_string(f.done) + tr(" de ") +
+                       std::to_string(f.total) + tr(" concluidas, ") + std::to_string(f.in_flight) +
+                       tr(" em andamento, ") + clock_text(f.elapsed) + tr(" decorridos");
     double rest = estimated_rest(f);
     if (f.done >= f.total) {
         return text;
     }
     if (rest < 0) {
-        return text + ", restante ainda sem estimativa";
+        return text + tr(", restante ainda sem estimativa");
     }
-    return text + ", cerca de " + clock_text(rest) + " restantes";
+    return text + tr(", cerca de ") + clock_text(rest) + tr(" restantes");
 }
 
 progress_style choose_progress_style(bool stderr_is_terminal, bool asked) {

@@ -8,6 +8,7 @@
 #include "external/child_process.h"
 #include "external/instance_file.h"
 #include "external/protocol.h"
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/evaluations.h"
 
@@ -45,7 +46,7 @@ bool take_value(std::vector<std::string>& args, std::size_t i, const std::string
     const std::string& arg = args[i];
     if (arg == option) {
         if (i + 1 >= args.size()) {
-            error = "a opcao " + option + " precisa de um valor";
+            error = tr("a opcao ") + option + tr(" precisa de um valor");
             return true;
         }
         value = args[i + 1];
@@ -199,13 +200,13 @@ bool take_external_options(std::vector<std::string>& args, external_options& opt
             std::size_t equals = value.find('=');
             std::string name = value.substr(0, equals);
             if (equals == std::string::npos || !good_name(name) || equals + 1 == value.size()) {
-                error = "valor invalido para --external: '" + value +
-                        "' (esperado NOME=COMANDO, o nome de letras, digitos, - e _)";
+                error = tr("valor invalido para --external: '") + value +
+                        tr("' (esperado NOME=COMANDO, o nome de letras, digitos, - e _)");
                 break;
             }
             for (const external_command& earlier : options.commands) {
                 if (earlier.name == name) {
-                    error = "metodo externo repetido: " + name;
+                    error = tr("metodo externo repetido: ") + name;
                 }
             }
             options.commands.push_back({name, value.substr(equals + 1), {}});
@@ -217,8 +218,8 @@ bool take_external_options(std::vector<std::string>& args, external_options& opt
             double seconds = std::strtod(value.c_str(), &end);
             if (error.empty() && (value.empty() || *end != '\0' || errno != 0 ||
                                   !(seconds > 0.0) || seconds > 1e6)) {
-                error = "valor invalido para --external-time: '" + value +
-                        "' (esperado segundos, maior que 0 e ate 1000000)";
+                error = tr("valor invalido para --external-time: '") + value +
+                        tr("' (esperado segundos, maior que 0 e ate 1000000)");
             }
             options.seconds = seconds;
         } else {
@@ -243,13 +244,13 @@ bool take_external_options(std::vector<std::string>& args, external_options& opt
                               : value.substr(colon + 1, equals - colon - 1);
         if (command == nullptr || !good_name(key) ||
             value.find_first_of("\r\n") != std::string::npos) {
-            error = "valor invalido para --external-param: '" + value +
-                    "' (esperado NOME:CHAVE=VALOR, NOME de um --external)";
+            error = tr("valor invalido para --external-param: '") + value +
+                    tr("' (esperado NOME:CHAVE=VALOR, NOME de um --external)");
             break;
         }
         for (const auto& [earlier, ignored] : command->parameters) {
             if (earlier == key) {
-                error = "parametro repetido em --external-param: " + value.substr(0, equals);
+                error = tr("parametro repetido em --external-param: ") + value.substr(0, equals);
             }
         }
         command->parameters.push_back({key, value.substr(equals + 1)});
@@ -258,20 +259,19 @@ bool take_external_options(std::vector<std::string>& args, external_options& opt
 }
 
 method_descriptor external_method(const external_command& command, double seconds) {
-    method_descriptor m =
-        describe_method(command.name, command.name + " (comando externo)", 0, 0, start_guard::none,
-                        false);
+    method_descriptor m = describe_method(command.name, command.name + tr(" (comando externo)"), 0,
+                                          0, start_guard::none, false);
     for (const auto& [key, value] : command.parameters) {
         parameter_row row;
         row.option = "--" + command.name + "-" + key;
         row.value_name = "V";
         row.column = column_of(command.name, key);
-        row.help = "o parametro --" + key + " do comando";
-        row.range = "um texto";
+        row.help = tr("o parametro --") + key + tr(" do comando");
+        row.range = tr("um texto");
         row.default_value = value;
         row.parse = [option = row.option](const std::string& text, std::string& error) {
             if (text.find_first_of("\r\n") != std::string::npos) {
-                error = parameter_refusal(option, text, "um texto de uma linha");
+                error = parameter_refusal(option, text, tr("um texto de uma linha"));
                 return parameter_value();
             }
             return parameter_value(text);

@@ -11,6 +11,7 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "instances/single_file.h"
+#include "language/language.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ class file_table {
             f.live = true;
             return true;
         }
-        error = base + ": nenhum nome livre para o arquivo da instancia";
+        error = base + tr(": nenhum nome livre para o arquivo da instancia");
         return false;
     }
 

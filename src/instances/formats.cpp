@@ -2,14 +2,16 @@
 
 #include "instances/collection.h"
 #include "instances/single_file.h"
+#include "language/language.h"
 
 const format_list& builtin_formats() {
     static const format_list formats = {
-        {"single", "arquivo unico", "arquivo unico (\"n C\" e linhas \"beneficio peso\")",
+        {"single", tr_noop("arquivo unico"), "arquivo unico (\"n C\" e linhas \"beneficio peso\")",
          single_file_sign, read_single_file_instance, false},
-        {"collection", "colecao", "colecao (nome e \"n N\", \"c C\", ...)", collection_sign,
-         read_collection_bytes, true},
-        {"two-files", "os dois arquivos de --weights e --benefits", "", nullptr, nullptr, false},
+        {"collection", tr_noop("colecao"), "colecao (nome e \"n N\", \"c C\", ...)",
+         collection_sign, read_collection_bytes, true},
+        {"two-files", tr_noop("os dois arquivos de --weights e --benefits"), "", nullptr, nullptr,
+         false},
     };
     return formats;
 }

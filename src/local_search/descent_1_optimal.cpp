@@ -1,5 +1,6 @@
 #include "local_search/descent_1_optimal.h"
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/random.h"
 #include "runtime/vectors.h"
@@ -64,9 +65,9 @@ parameter_table<descent_1_parameters> descent_1_parameter_table() {
 method_descriptor descent_1_method() {
     method_descriptor m = describe_method("descida1", "descida com amostra de 1 flip", 2, 1,
                                           start_guard::six_dashes, true);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um vizinho de 1 flip, pontuado em tempo constante (cada passada também embaralha os n "
-        "itens)";
+        "itens)");
     set_parameters_and_run(m, descent_1_parameter_table(),
                            [](const method_call& call, const descent_1_parameters& p) {
                                descent_1_optimal(call.inst, call.state, p);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/evaluations.h"
 #include "runtime/vectors.h"
@@ -208,8 +209,8 @@ void descent_2_optimal(const instance& inst, run_state& state) {
 method_descriptor descent_2_method() {
     method_descriptor m = describe_method("descida2", "descida por pares de flips", 2, 2,
                                           start_guard::six_dashes, true);
-    m.evaluation_cost =
-        "um par de flips, pontuado em tempo constante; cada passada pontua os n(n\u20111)/2 pares";
+    m.evaluation_cost = tr_noop(
+        "um par de flips, pontuado em tempo constante; cada passada pontua os n(n\u20111)/2 pares");
     m.run = [](const method_call& call) { descent_2_optimal(call.inst, call.state); };
     return m;
 }

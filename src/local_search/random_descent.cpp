@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/line_cache.h"
@@ -61,7 +62,7 @@ void random_descent(const instance& inst, run_state& state,
 method_descriptor random_descent_method() {
     method_descriptor m =
         describe_method("randomica", "descida randomica", 3, 0, start_guard::six_dashes, true);
-    m.evaluation_cost = "um flip sorteado, pontuado em tempo constante";
+    m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_descent_parameters>{count_parameter(
                                {"--random-descent-iter", "random_descent_iter",

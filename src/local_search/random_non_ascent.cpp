@@ -1,5 +1,6 @@
 #include "local_search/random_non_ascent.h"
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/random.h"
@@ -38,7 +39,7 @@ void random_non_ascent(const instance& inst, run_state& state,
 method_descriptor random_non_ascent_method() {
     method_descriptor m = describe_method("nao-ascendente", "randomico nao ascendente", 4, 0,
                                           start_guard::six_dashes, true);
-    m.evaluation_cost = "um flip sorteado, pontuado em tempo constante";
+    m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_non_ascent_parameters>{count_parameter(
                                {"--non-ascent-iter", "non_ascent_iter",

@@ -1,5 +1,6 @@
 #include "local_search/vnd.h"
 
+#include "language/language.h"
 #include "local_search/descent_2_optimal.h"
 #include "model/solution.h"
 #include "runtime/vectors.h"
@@ -41,9 +42,9 @@ parameter_table<vnd_parameters> vnd_parameter_table() {
 
 method_descriptor vnd_method() {
     method_descriptor m = describe_method("vnd", "VND", 9, 0, start_guard::six_dashes, true);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um flip ou um par de flips das duas descidas, pontuado em tempo constante; cada "
-        "passada por pares pontua os n(n\u20111)/2 pares";
+        "passada por pares pontua os n(n\u20111)/2 pares");
     set_parameters_and_run(
         m, vnd_parameter_table(),
         [](const method_call& call, const vnd_parameters& p) { vnd(call.inst, call.state, p); });

@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/evaluations.h"
 #include "runtime/io.h"
@@ -455,9 +456,9 @@ method_descriptor genetic_algorithm_method() {
     method_descriptor m =
         describe_method("ag", "algoritmo genetico", 8, 0, start_guard::none, false);
     // The roulette scans the whole population for each pick.
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um indivíduo pontuado do zero, com o cruzamento, a mutação e a roleta que o fazem: "
-        "O(n\u00a0+\u00a0população); cada item que o reparo tira conta mais uma";
+        "O(n\u00a0+\u00a0população); cada item que o reparo tira conta mais uma");
     parameter_table<ga_parameters> table = {
         even_population(),
         count_parameter(

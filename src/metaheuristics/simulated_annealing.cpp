@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/line_cache.h"
@@ -154,9 +155,9 @@ constexpr double min_t_final = 1e-9;
 method_descriptor simulated_annealing_method() {
     method_descriptor m =
         describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um flip sorteado, pontuado em tempo constante, com um sorteio e uma exponencial quando "
-        "não melhora; também na busca da temperatura inicial";
+        "não melhora; também na busca da temperatura inicial");
     parameter_table<sa_parameters> table = {
         real_parameter(
             {"--sa-cooling", "sa_cooling", "fator de resfriamento da temperatura a cada nivel"},

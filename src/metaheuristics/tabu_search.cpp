@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "language/language.h"
 #include "metaheuristics/tabu_trace.h"
 #include "model/solution.h"
 #include "runtime/clock.h"
@@ -129,8 +130,8 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
 method_descriptor tabu_method() {
     method_descriptor m =
         describe_method("tabu", "busca tabu", 5, 0, start_guard::seven_dashes, true);
-    m.evaluation_cost =
-        "um vizinho de 1 flip, pontuado em tempo constante; cada iteração pontua os n vizinhos";
+    m.evaluation_cost = tr_noop(
+        "um vizinho de 1 flip, pontuado em tempo constante; cada iteração pontua os n vizinhos");
     parameter_table<tabu_parameters> table = {
         count_parameter(
             {"--tabu-size", "tabu_size", "tamanho da lista tabu (0: nenhum movimento e tabu)"}, 0,

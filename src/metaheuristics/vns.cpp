@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/clock.h"
 #include "runtime/random.h"
@@ -121,9 +122,9 @@ vns_parameters with_a_limit(vns_parameters p) {
 
 method_descriptor vns_method() {
     method_descriptor m = describe_method("vns", "VNS", 10, 0, start_guard::six_dashes, true);
-    m.evaluation_cost =
+    m.evaluation_cost = tr_noop(
         "um flip ou um par de flips, pontuado em tempo constante: a perturbação e cada vizinho do "
-        "VND que a segue";
+        "VND que a segue");
     const parameter_table<vns_parameters> table = vns_parameter_table();
     set_parameters_and_run(m, table, [](const method_call& call, const vns_parameters& p) {
         vns(call.inst, call.state, with_a_limit(p));

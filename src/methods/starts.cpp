@@ -1,6 +1,7 @@
 #include "methods/starts.h"
 
 #include "construction/construct_solution.h"
+#include "language/language.h"
 #include "model/solution.h"
 #include "runtime/io.h"
 #include "runtime/random.h"
@@ -8,13 +9,15 @@
 namespace {
 
 constexpr std::array<start_info, start_count> starts = {{
-    {start_kind::greedy, 1, "gulosa", "gulosa",
-     "a construção gulosa: ordena os n itens e soma a solução do zero, O(n\u00a0log\u00a0n)"},
-    {start_kind::partially_greedy, 2, "parcial", "parcialmente gulosa",
-     "a construção parcialmente gulosa: ordena os n itens, sorteia n vezes e soma a solução do "
-     "zero, O(n\u00a0log\u00a0n)"},
-    {start_kind::random, 3, "aleatoria", "aleatoria",
-     "o sorteio dos n itens e a soma da solução do zero, O(n)"},
+    {start_kind::greedy, 1, "gulosa", tr_noop("gulosa"),
+     tr_noop(
+         "a construção gulosa: ordena os n itens e soma a solução do zero, O(n\u00a0log\u00a0n)")},
+    {start_kind::partially_greedy, 2, "parcial", tr_noop("parcialmente gulosa"),
+     tr_noop(
+         "a construção parcialmente gulosa: ordena os n itens, sorteia n vezes e soma a solução do "
+         "zero, O(n\u00a0log\u00a0n)")},
+    {start_kind::random, 3, "aleatoria", tr_noop("aleatoria"),
+     tr_noop("o sorteio dos n itens e a soma da solução do zero, O(n)")},
 }};
 
 void report_construction(const char* title, const run_state& state) {

@@ -1,5 +1,7 @@
 #include "outputs/batch_output.h"
 
+#include "language/language.h"
+
 output_set make_outputs(const output_list& list) {
     output_set outputs;
     for (output_maker make : list) {
@@ -30,8 +32,9 @@ std::string settle_outputs(const output_set& outputs, const batch_settings& sett
     for (std::size_t i = 0; i < files.size(); i++) {
         for (std::size_t j = i + 1; j < files.size(); j++) {
             if (files[i].path == files[j].path) {
-                return files[i].option + " e " + files[j].option +
-                       " precisam de arquivos diferentes ('" + files[i].path + "' repetido)";
+                return files[i].option + tr(" e ") + files[j].option +
+                       tr(" precisam de arquivos diferentes ('") + files[i].path +
+                       tr("' repetido)");
             }
         }
     }

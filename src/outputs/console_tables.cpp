@@ -7,6 +7,7 @@
 #include "analysis/text_table.h"
 #include "cli/help_layout.h"
 #include "cli/parameter_options.h"
+#include "language/language.h"
 #include "runtime/io.h"
 
 namespace {
@@ -22,9 +23,9 @@ bool any_on_clock(const batch_config& config) {
 
 void print_optimum(const char* title, const exact_result& result) {
     if (result.proven) {
-        out_printf("%s: %lld\n", title, static_cast<long long>(result.value));
+        out_printf(tr("%s: %lld\n"), title, static_cast<long long>(result.value));
     } else {
-        out_printf("%s: nao provado; melhor %lld, limite %lld\n", title,
+        out_printf(tr("%s: nao provado; melhor %lld, limite %lld\n"), title,
                    static_cast<long long>(result.value),
                    static_cast<long long>(result.upper_bound));
     }
@@ -86,16 +87,16 @@ std::string known_optimum_text(long long known, const exact_result& feasible, co
     long long bound = feasible.upper_bound;
     char text[160];
     if (feasible.proven && known == value) {
-        std::snprintf(text, sizeof text, "%lld, igual ao melhor %s", known, benefit);
+        std::snprintf(text, sizeof text, tr("%lld, igual ao melhor %s"), known, benefit);
     } else if (feasible.proven) {
-        std::snprintf(text, sizeof text, "%lld, DIFERENTE do melhor %s calculado (%lld)", known,
+        std::snprintf(text, sizeof text, tr("%lld, DIFERENTE do melhor %s calculado (%lld)"), known,
                       benefit, value);
     } else if (known >= value && known <= bound) {
-        std::snprintf(text, sizeof text, "%lld, entre os limites calculados (%lld a %lld)", known,
-                      value, bound);
+        std::snprintf(text, sizeof text, tr("%lld, entre os limites calculados (%lld a %lld)"),
+                      known, value, bound);
     } else {
-        std::snprintf(text, sizeof text, "%lld, FORA dos limites calculados (%lld a %lld)", known,
-                      value, bound);
+        std::snprintf(text, sizeof text, tr("%lld, FORA dos limites calculados (%lld a %lld)"),
+                      known, value, bound);
     }
     return text;
 }
@@ -163,23 +164,23 @@ method_summary summarize(const std::vector<run_result>& runs, long long optimum,
 
 void print_instance(const batch_instance& entry, const reference_optimum& optimum) {
     const instance& inst = entry.inst;
-    out_printf("Instancia: %s, %d itens, capacidade %lld, penalidade %lld\n", entry.label.c_str(),
-               inst.n, inst.capacity, inst.penalty);
-    print_optimum("Otimo da funcao objetivo", optimum.penalised);
-    print_optimum("Melhor beneficio viavel", optimum.feasible);
+    out_printf(tr("Instancia: %s, %d itens, capacidade %lld, penalidade %lld\n"),
+               entry.label.c_str(), inst.n, inst.capacity, inst.penalty);
+    print_optimum(tr("Otimo da funcao objetivo"), optimum.penalised);
+    print_optimum(tr("Melhor beneficio viavel"), optimum.feasible);
     if (optimum.penalised.proven && optimum.feasible.proven &&
         optimum.penalised.value != optimum.feasible.value) {
         out_printf(
-            "Os dois otimos diferem: um conjunto acima da capacidade vale mais que a penalidade "
-            "do seu excesso.\n");
+            tr("Os dois otimos diferem: um conjunto acima da capacidade vale mais que a penalidade "
+               "do seu excesso.\n"));
     }
     if (entry.known_optimum) {
-        out_printf("Otimo dado pelo arquivo: %s\n",
-                   known_optimum_text(static_cast<long long>(*entry.known_optimum),
-                                      optimum.feasible)
-                       .c_str());
+        out_printf(
+            tr("Otimo dado pelo arquivo: %s\n"),
+            known_optimum_text(static_cast<long long>(*entry.known_optimum), optimum.feasible)
+                .c_str());
     }
-    out_printf("Tempo do otimo exato: %.6f s\n", optimum.seconds);
+    out_printf(tr("Tempo do otimo exato: %.6f s\n"), optimum.seconds);
 }
 
 std::string parameter_options(const batch_config& config, bool only_changed) {
@@ -206,11 +207,11 @@ void print_runs(const batch_config& config) {
     for (const method_descriptor* m : config.methods) {
         uses_start = uses_start || m->needs_start;
     }
-    out_printf("Execucoes: %d por metodo, sementes %u a %u", config.runs, config.first_seed,
+    out_printf(tr("Execucoes: %d por metodo, sementes %u a %u"), config.runs, config.first_seed,
                config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
     // grasp and ag make their own solutions.
     if (uses_start) {
-        out_printf(", solucao inicial %s", start_row(config.start).display_name);
+        out_printf(tr(", solucao inicial %s"), tr(start_row(config.start).display_name));
     }
     out_printf("\n");
     for (const method_descriptor* m : config.methods) {
@@ -220,11 +221,11 @@ void print_runs(const batch_config& config) {
     }
     std::string changed = changed_parameters(config);
     if (!changed.empty()) {
-        out_printf("Parametros fora do padrao do menu: %s\n", changed.c_str());
+        out_printf(tr("Parametros fora do padrao do menu: %s\n"), changed.c_str());
     }
     if (config.shard_count > 1) {
-        out_printf("Fatia %d de %d da grade: %lld execucoes desta instancia\n", config.shard_index,
-                   config.shard_count, shard_task_count(config));
+        out_printf(tr("Fatia %d de %d da grade: %lld execucoes desta instancia\n"),
+                   config.shard_index, config.shard_count, shard_task_count(config));
     }
 }
 
@@ -236,8 +237,10 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
     // method has another count (a shard, a batch cut short) are they listed
     // under the table.
     text_table table;
-    table.columns = {{"metodo", 14}, {"aval", 6},  {"melhor", 7}, {"media", 8}, {"desvio", 7},
-                     {"pior", 7},    {"gap%", 5},  {"otimo", 5},  {"dist", 5},  {"ms/exec", 7}};
+    table.columns = {
+        {tr("metodo"), 14}, {tr("aval"), 6},   {tr("melhor"), 7}, {tr("media"), 8},
+        {tr("desvio"), 7},  {tr("pior"), 7},   {"gap%", 5},       {tr("coluna", "otimo"), 5},
+        {"dist", 5},        {tr("ms/exec"), 7}};
     std::vector<method_summary> rows;
     for (std::size_t i = 0; i < config.methods.size(); i++) {
         const method_descriptor& method = *config.methods[i];
@@ -266,18 +269,20 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
         full = full && row.runs == config.runs;
     }
     if (!full) {
-        out_printf("Execucoes por metodo:");
+        out_printf(tr("Execucoes por metodo:"));
         for (std::size_t i = 0; i < config.methods.size(); i++) {
             out_printf(" %s %d", config.methods[i]->name.c_str(), rows[i].runs);
         }
         out_printf("\n");
     }
     if (any_on_clock(config)) {
-        out_printf("* parou pelo relogio: seus resultados dependem da velocidade da maquina.\n");
+        out_printf(
+            tr("* parou pelo relogio: seus resultados dependem da velocidade da maquina.\n"));
     }
     if (!optimum.penalised.proven) {
-        out_printf("Otimo nao provado: gap%%, otimo e dist contam do melhor valor %lld.\n", value);
-        out_printf("Gap%% da media ao limite superior %lld:\n", bound);
+        out_printf(tr("Otimo nao provado: gap%%, otimo e dist contam do melhor valor %lld.\n"),
+                   value);
+        out_printf(tr("Gap%% da media ao limite superior %lld:\n"), bound);
         for (std::size_t i = 0; i < config.methods.size(); i++) {
             char gap[32] = "-";
             if (rows[i].has_bound_gap) {
@@ -290,12 +295,12 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
 
 std::string start_evaluation_text(const batch_config& config) {
     // Merge knows no --restarts from the CSV: the text is the same either way.
-    return std::string(start_row(config.start).evaluation_cost) +
-           "; uma por execução e, com --restarts, uma a cada reinício";
+    return std::string(tr(start_row(config.start).evaluation_cost)) +
+           tr("; uma por execução e, com --restarts, uma a cada reinício");
 }
 
 void print_evaluation_costs(const batch_config& config) {
-    const std::string start_label = "solucao inicial";
+    const std::string start_label = tr("solucao inicial");
     bool uses_start = false;
     std::size_t width = 0;
     for (const method_descriptor* m : config.methods) {
@@ -305,11 +310,11 @@ void print_evaluation_costs(const batch_config& config) {
     if (uses_start) {
         width = std::max(width, start_label.size());
     }
-    out_printf("\nUma avaliacao (aval) e, em cada metodo (o custo difere; veja ms/exec):\n");
+    out_printf(tr("\nUma avaliacao (aval) e, em cada metodo (o custo difere; veja ms/exec):\n"));
     for (const method_descriptor* m : config.methods) {
-        print_labelled(
-            m->name, width,
-            m->evaluation_cost.empty() ? "nao informado pelo metodo" : m->evaluation_cost);
+        print_labelled(m->name, width,
+                       m->evaluation_cost.empty() ? tr("nao informado pelo metodo")
+                                                  : tr(m->evaluation_cost.c_str()));
     }
     if (uses_start) {
         print_labelled(start_label, width, start_evaluation_text(config));
@@ -339,10 +344,10 @@ void add_to_overall(const std::vector<std::vector<run_result>>& results,
 
 void print_overall(const batch_config& config, const std::vector<overall_summary>& totals) {
     int instances = totals.empty() ? 0 : totals[0].instances;
-    out_printf("\nResumo de %d instancias, por metodo:\n", instances);
+    out_printf(tr("\nResumo de %d instancias, por metodo:\n"), instances);
     text_table table;
-    table.columns = {{"metodo", 14}, {"inst", 4}, {"gap%", 8}, {"gap%lim", 8},
-                     {"otimo", 8},   {"exec", 9}, {"dist", 8}, {"ms/exec", 8}};
+    table.columns = {{tr("metodo"), 14},         {tr("inst"), 4}, {"gap%", 8}, {"gap%lim", 8},
+                     {tr("coluna", "otimo"), 8}, {tr("exec"), 9}, {"dist", 8}, {tr("ms/exec"), 8}};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
         const bool gaps = t.gaps > 0;
@@ -385,7 +390,7 @@ std::string failed_run_counts(const batch_config& config,
         }
         if (failed > 0) {
             counts += (counts.empty() ? "" : "; ") + config.methods[i]->name + " " +
-                      std::to_string(failed) + " de " + std::to_string(every_run[i].size());
+                      std::to_string(failed) + tr(" de ") + std::to_string(every_run[i].size());
         }
     }
     return counts;
@@ -397,12 +402,13 @@ void print_failed_runs(const batch_config& config,
     if (counts.empty()) {
         return;
     }
-    out_printf("Execucoes que falharam, fora da tabela e das estatisticas: %s\n", counts.c_str());
+    out_printf(tr("Execucoes que falharam, fora da tabela e das estatisticas: %s\n"),
+               counts.c_str());
     for (std::size_t i = 0; i < config.methods.size() && i < every_run.size(); i++) {
         for (const run_result& r : every_run[i]) {
             if (!r.failure_status.empty()) {
-                out_printf("  %s, semente %u: %s: %s\n", config.methods[i]->name.c_str(), r.seed,
-                           r.failure_status.c_str(), r.failure_message.c_str());
+                out_printf(tr("  %s, semente %u: %s: %s\n"), config.methods[i]->name.c_str(),
+                           r.seed, r.failure_status.c_str(), r.failure_message.c_str());
                 break;
             }
         }

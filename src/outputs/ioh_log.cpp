@@ -3,6 +3,7 @@
 #include "analysis/anytime.h"
 #include "analysis/anytime_plots.h"
 #include "analysis/text_format.h"
+#include "language/language.h"
 #include "outputs/anytime_tables.h"
 
 std::string write_anytime_log(const std::string& folder, const anytime_record& record,
@@ -22,12 +23,13 @@ std::string write_anytime_log(const std::string& folder, const anytime_record& r
 }
 
 void ioh_log::declare(option_set& options, const method_list&) {
-    options.add_folder("--log",
-                       "grava em PASTA a trajetoria de cada execucao (cada melhora da melhor "
-                       "solucao: avaliacoes, segundos, fo) em trajectories.csv e no formato do "
-                       "IOHprofiler (ioh/), as tabelas anytime_targets.csv e anytime_budgets.csv "
-                       "e os dados das figuras de plots/ (padrao: nenhuma pasta)",
-                       "Saida", folder_);
+    options.add_folder(
+        "--log",
+        tr("grava em PASTA a trajetoria de cada execucao (cada melhora da melhor "
+           "solucao: avaliacoes, segundos, fo) em trajectories.csv e no formato do "
+           "IOHprofiler (ioh/), as tabelas anytime_targets.csv e anytime_budgets.csv "
+           "e os dados das figuras de plots/ (padrao: nenhuma pasta)"),
+        tr("Saida"), folder_);
 }
 
 std::string ioh_log::settle(const batch_settings& settings, const output_set&) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "engine/interrupt_cleanup.h"
+#include "language/language.h"
 
 namespace {
 
@@ -100,14 +101,14 @@ bool fail(output_error& error, int status, const std::string& message) {
 }
 
 bool cannot_open(output_error& error, const std::string& destination, int errnum) {
-    return fail(
-        error, 1,
-        "O Arquivo " + destination + " nao pode ser aberto (" + error_reason(errnum) + ").");
+    return fail(error, 1,
+                tr("O Arquivo ") + destination + tr(" nao pode ser aberto (") +
+                    error_reason(errnum) + ").");
 }
 
 bool cannot_write(output_error& error, const std::string& destination, int errnum) {
     return fail(error, 1,
-                "Erro ao gravar o arquivo " + destination + " (" + error_reason(errnum) + ").");
+                tr("Erro ao gravar o arquivo ") + destination + " (" + error_reason(errnum) + ").");
 }
 
 // Refuses an input as the output before anything is created.
@@ -117,8 +118,8 @@ bool check_inputs(const std::string& destination, const struct stat& existing,
         struct stat info {};
         if (!input.empty() && stat(input.c_str(), &info) == 0 && same_identity(info, existing)) {
             return fail(error, 2,
-                        "O arquivo de saida " + destination + " e o mesmo arquivo que a entrada " +
-                            input + ".");
+                        tr("O arquivo de saida ") + destination +
+                            tr(" e o mesmo arquivo que a entrada ") + input + ".");
         }
     }
     return true;
@@ -130,8 +131,8 @@ bool open_stream(const std::string& destination, int flags, output_file& file,
     if (fd < 0) {
         if (errno == ENXIO) {
             return fail(error, 1,
-                        "O arquivo de saida " + destination +
-                            " e um pipe sem leitor; abra o leitor antes.");
+                        tr("O arquivo de saida ") + destination +
+                            tr(" e um pipe sem leitor; abra o leitor antes."));
         }
         return cannot_open(error, destination, errno);
     }
@@ -155,8 +156,8 @@ bool open_replacement(output_file& file, const struct stat* existing, output_err
         int slot = list_temporary(candidate.c_str());
         if (slot < 0) {
             return fail(error, 1,
-                        "O Arquivo " + file.destination +
-                            " nao pode ser aberto (arquivos temporarios demais).");
+                        tr("O Arquivo ") + file.destination +
+                            tr(" nao pode ser aberto (arquivos temporarios demais)."));
         }
         int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -216,36 +217,36 @@ const char* error_reason(int errnum) {
     switch (errnum) {
         case EACCES:
         case EPERM:
-            return "permissao negada";
+            return tr("permissao negada");
         case ENOENT:
-            return "pasta inexistente";
+            return tr("pasta inexistente");
         case ENOTDIR:
-            return "caminho invalido";
+            return tr("caminho invalido");
         case ENOSPC:
-            return "disco cheio";
+            return tr("disco cheio");
         case EDQUOT:
-            return "cota de disco excedida";
+            return tr("cota de disco excedida");
         case EFBIG:
-            return "limite de tamanho de arquivo excedido";
+            return tr("limite de tamanho de arquivo excedido");
         case EROFS:
-            return "sistema de arquivos somente para leitura";
+            return tr("sistema de arquivos somente para leitura");
         case EISDIR:
-            return "e um diretorio";
+            return tr("e um diretorio");
         case EPIPE:
-            return "o leitor fechou o pipe";
+            return tr("o leitor fechou o pipe");
         case ENAMETOOLONG:
-            return "nome longo demais";
+            return tr("nome longo demais");
         case EIO:
-            return "erro de entrada e saida";
+            return tr("erro de entrada e saida");
         case ENOMEM:
-            return "memoria insuficiente";
+            return tr("memoria insuficiente");
         case EMFILE:
         case ENFILE:
-            return "arquivos abertos demais";
+            return tr("arquivos abertos demais");
         case EEXIST:
-            return "arquivo temporario ja existe";
+            return tr("arquivo temporario ja existe");
         default:
-            return "erro do sistema";
+            return tr("erro do sistema");
     }
 }
 
@@ -305,11 +306,11 @@ bool open_output(const std::string& destination, const std::vector<std::string>&
         return open_stream(destination, 0, file, error);
     }
     if (S_ISDIR(existing.st_mode)) {
-        return fail(error, 1, "O arquivo de saida " + destination + " e um diretorio.");
+        return fail(error, 1, tr("O arquivo de saida ") + destination + tr(" e um diretorio."));
     }
-    return fail(
-        error, 1,
-        "O arquivo de saida " + destination + " nao e um arquivo comum, um pipe nem um terminal.");
+    return fail(error, 1,
+                tr("O arquivo de saida ") + destination +
+                    tr(" nao e um arquivo comum, um pipe nem um terminal."));
 }
 
 bool commit_output(output_file& file, output_error& error) {

@@ -11,6 +11,8 @@
 #include "analysis/anytime_plots.h"
 #include "analysis/comparison.h"
 #include "analysis/comparison_report.h"
+#include "language/language.h"
+#include "mochila/version.h"
 #include "outputs/anytime_tables.h"
 #include "outputs/console_tables.h"
 #include "outputs/output_file.h"
@@ -19,7 +21,6 @@
 #include "report/html_writer.h"
 #include "report/plot_data.h"
 #include "runtime/io.h"
-#include "mochila/version.h"
 
 namespace fs = std::filesystem;
 
@@ -110,29 +111,29 @@ std::string optimum_text(const exact_result& result) {
     if (result.proven) {
         return std::to_string(static_cast<long long>(result.value));
     }
-    return "não provado; melhor " + std::to_string(static_cast<long long>(result.value)) +
-           ", limite " + std::to_string(static_cast<long long>(result.upper_bound));
+    return tr("não provado; melhor ") + std::to_string(static_cast<long long>(result.value)) +
+           tr(", limite ") + std::to_string(static_cast<long long>(result.upper_bound));
 }
 
 // What one evaluation is for each method of the batch, and for its start.
 report_statistics evaluation_costs(const batch_config& config) {
     report_statistics block;
-    block.title = "O que conta como uma avaliação";
-    block.how_to_read =
+    block.title = tr("O que conta como uma avaliação");
+    block.how_to_read = tr(
         "Os orçamentos, a coluna aval, o ERT e os gráficos contam avaliações da função objetivo, "
         "mas uma avaliação não custa o mesmo a todos os métodos: avaliações iguais não são "
         "trabalho igual. Compare também o tempo por execução (ms/exec). O que conta e o que "
-        "não conta está no README, seção \"Evaluations, budgets and trajectories\".";
-    block.table.columns = {"método", "uma avaliação"};
+        "não conta está no README, seção \"Evaluations, budgets and trajectories\".");
+    block.table.columns = {tr("método"), tr("uma avaliação")};
     bool uses_start = false;
     for (const method_descriptor* m : config.methods) {
         uses_start = uses_start || m->needs_start;
         block.table.rows.push_back({m->name, m->evaluation_cost.empty()
-                                                 ? "não informado pelo método"
-                                                 : m->evaluation_cost});
+                                                 ? tr("não informado pelo método")
+                                                 : tr(m->evaluation_cost.c_str())});
     }
     if (uses_start) {
-        block.table.rows.push_back({"solução inicial", start_evaluation_text(config)});
+        block.table.rows.push_back({tr("solução inicial"), start_evaluation_text(config)});
     }
     return block;
 }
@@ -141,10 +142,11 @@ report_statistics evaluation_costs(const batch_config& config) {
 report_table instance_table(const batch_config& config, const recorded_instance& recorded) {
     const exact_result& best = recorded.optimum.penalised;
     report_table table;
-    table.caption = "Resultados por método";
+    table.caption = tr("Resultados por método");
     // The time beside the evaluations: one evaluation costs each method its own.
-    table.columns = {"método", "exec", "aval", "ms/exec", "melhor", "média",
-                     "desvio", "pior", "gap%", "ótimo",   "dist"};
+    table.columns = {tr("método"), tr("exec"),   tr("aval"), tr("ms/exec"), tr("melhor"),
+                     tr("média"),  tr("desvio"), tr("pior"), "gap%",        tr("coluna", "ótimo"),
+                     "dist"};
     if (!best.proven) {
         table.columns.push_back("gap%lim");
     }
@@ -176,21 +178,24 @@ report_table instance_table(const batch_config& config, const recorded_instance&
         }
         table.rows.push_back(cells);
     }
-    std::string reference = best.proven ? "do ótimo " + std::to_string(best.value)
-                                        : "do melhor valor " + std::to_string(best.value) +
-                                              " (ótimo não provado; gap%lim conta do limite " +
-                                              "superior " + std::to_string(best.upper_bound) + ")";
+    std::string reference = best.proven
+                                ? tr("do ótimo ") + std::to_string(best.value)
+                                : tr("do melhor valor ") + std::to_string(best.value) +
+                                      // xgettext:no-c-format
+                                      tr(" (ótimo não provado; gap%lim conta do limite ") +
+                                      tr("superior ") + std::to_string(best.upper_bound) + ")";
     table.how_to_read =
-        "Por método: execuções (exec); média de avaliações da função objetivo por execução "
-        "(aval) e tempo médio por execução, em milissegundos (ms/exec): uma avaliação custa a "
-        "cada método o seu (veja o que conta como uma avaliação); melhor, média, desvio padrão "
-        "amostral e pior função objetivo; gap% é a distância da média " +
+        tr("Por método: execuções (exec); média de avaliações da função objetivo por execução "
+           "(aval) e tempo médio por execução, em milissegundos (ms/exec): uma avaliação custa a "
+           "cada método o seu (veja o que conta como uma avaliação); melhor, média, desvio padrão "
+           "amostral e pior função objetivo; gap% é a distância da média ") +
         reference +
-        ", em porcento; ótimo: execuções que o atingiram; dist: média dos itens em que a solução "
-        "final difere do conjunto ótimo encontrado.";
+        tr(", em porcento; ótimo: execuções que o atingiram; dist: média dos itens em que a "
+           "solução "
+           "final difere do conjunto ótimo encontrado.");
     if (clock) {
         table.how_to_read +=
-            " * parou pelo relogio: seus resultados dependem da velocidade da maquina.";
+            tr(" * parou pelo relogio: seus resultados dependem da velocidade da maquina.");
     }
     return table;
 }
@@ -210,18 +215,20 @@ report_statistics instance_statistics(const std::vector<std::string>& names,
     }
     instance_comparison c = compare_on_instance(values);
     report_statistics block;
-    block.title = "Comparação dos métodos nesta instância";
+    block.title = tr("Comparação dos métodos nesta instância");
     block.how_to_read =
-        "Kruskal-Wallis pergunta se a função objetivo final de algum método tende a ser maior ou "
-        "menor que a dos outros: um p abaixo de alfa = " +
+        tr("Kruskal-Wallis pergunta se a função objetivo final de algum método tende a ser maior "
+           "ou "
+           "menor que a dos outros: um p abaixo de alfa = ") +
         short_text(alpha) +
-        " diz que sim. Na tabela, acima da diagonal, o p de Mann-Whitney de cada par ajustado "
-        "por Holm (abaixo de alfa: o par difere); abaixo dela, o A12 da linha sobre a coluna, a "
-        "chance de uma execução da linha "
-        "superar uma da coluna (0.5 = empate, perto de 1 = a linha quase sempre melhor, perto de "
-        "0 = quase sempre pior).";
+        tr(" diz que sim. Na tabela, acima da diagonal, o p de Mann-Whitney de cada par ajustado "
+           "por Holm (abaixo de alfa: o par difere); abaixo dela, o A12 da linha sobre a coluna, a "
+           "chance de uma execução da linha "
+           "superar uma da coluna (0.5 = empate, perto de 1 = a linha quase sempre melhor, perto "
+           "de "
+           "0 = quase sempre pior).");
     std::size_t k = names.size();
-    block.table.columns.push_back("método");
+    block.table.columns.push_back(tr("método"));
     block.table.columns.insert(block.table.columns.end(), names.begin(), names.end());
     std::vector<std::vector<std::string>> cells;
     for (const std::string& name : names) {
@@ -268,25 +275,62 @@ across_comparison compare_recorded(const batch_record& record, const batch_confi
 report_statistics across_statistics(const std::vector<std::string>& names,
                                     const across_comparison& c, stats_summary by) {
     report_statistics block;
-    block.title = "Comparação entre as instâncias (Friedman, Nemenyi, Wilcoxon)";
+    block.title = tr("Comparação entre as instâncias (Friedman, Nemenyi, Wilcoxon)");
     block.how_to_read =
-        "Em cada instância os métodos são ordenados pela " +
-        std::string(by == stats_summary::median ? "mediana" : "média") +
-        " da sua função objetivo final (posto 1 = o melhor; só as instâncias com todas as "
-        "execuções contam) e os postos são medidos sobre as instâncias. Friedman pergunta se os "
-        "postos médios diferem mais que o acaso explicaria: um p abaixo de alfa = " +
+        tr("Em cada instância os métodos são ordenados pela ") +
+        std::string(by == stats_summary::median ? tr("mediana") : tr("média")) +
+        tr(" da sua função objetivo final (posto 1 = o melhor; só as instâncias com todas as "
+           "execuções contam) e os postos são medidos sobre as instâncias. Friedman pergunta se os "
+           "postos médios diferem mais que o acaso explicaria: um p abaixo de alfa = ") +
         short_text(c.alpha) +
-        " diz que sim. Dois métodos cujos postos médios distam menos que a diferença crítica (DC) "
-        "de Nemenyi não se distinguem; a última coluna dá o p de Wilcoxon de cada método contra o "
-        "melhor, ajustado por Holm. Poucas instâncias dão pouco poder: não rejeitar não prova "
-        "que os métodos se equivalem.";
-    block.table.columns = {"método", "posto médio", "p de Wilcoxon contra o melhor (Holm)"};
+        tr(" diz que sim. Dois métodos cujos postos médios distam menos que a diferença crítica "
+           "(DC) "
+           "de Nemenyi não se distinguem; a última coluna dá o p de Wilcoxon de cada método contra "
+           "o "
+           "melhor, ajustado por Holm. Poucas instâncias dão pouco poder: não rejeitar não prova "
+           "que os métodos se equivalem.");
+    block.table.columns = {tr("método"), tr("posto médio"),
+                           tr("p de Wilcoxon contra o melhor (Holm)")};
     for (std::size_t m = 0; m < names.size() && m < c.average_ranks.size(); m++) {
         std::string p = static_cast<int>(m) == c.best ? "(melhor)" : p_cell(c.wilcoxon_p_holm[m]);
         block.table.rows.push_back({names[m], number_cell(c.average_ranks[m], 2), p});
     }
     block.text = format_across_comparison(names, c);
     return block;
+}
+
+// A text the script draws, given to it only in another language: the script
+// holds the Portuguese one as its default, so Portuguese command lines stay as
+// short as they were.
+void give_text(report_picture& p, const char* variable, const char* portuguese) {
+    const char* shown = tr(portuguese);
+    if (shown != portuguese)
+        p.variables.push_back({variable, shown, true});
+}
+
+// The axis labels, legends and titles of each script of plots/.
+void add_script_texts(report_picture& p, const std::string& script) {
+    if (script == "convergence.gp" || script == "ecdf.gp") {
+        give_text(p, "rotulo_x", "avaliações da função objetivo");
+    }
+    if (script == "convergence.gp") {
+        give_text(p, "rotulo_quartis", "quartis");
+    } else if (script == "ecdf.gp") {
+        give_text(p, "rotulo_y", "fração de (execução, alvo) atingidos");
+    } else if (script == "final_gaps.gp") {
+        give_text(p, "rotulo_y", "gap final (%)");
+    } else if (script == "runs.gp") {
+        give_text(p, "formato_titulo", "Função objetivo de cada execução por método (ótimo = %d)");
+        give_text(p, "rotulo_y", "função objetivo");
+        give_text(p, "rotulo_otimo", "ótimo");
+    } else if (script == "cd_diagram.gp") {
+        give_text(p, "formato_titulo",
+                  "Postos médios em %d instâncias (Friedman); ligados: sem diferença pelo "
+                  "Nemenyi, alfa = %g");
+        give_text(p, "formato_titulo_sem_dc",
+                  "Postos médios em %d instância(s); diferença crítica não definida (requer 2 "
+                  "instâncias)");
+    }
 }
 
 report_picture picture(const std::string& title, const std::string& how_to_read,
@@ -299,14 +343,19 @@ report_picture picture(const std::string& title, const std::string& how_to_read,
     p.helpers = {plots_dir.empty() ? styles_script : plots_dir + "/" + styles_script};
     p.data_file = data_file;
     p.data = data;
+    add_script_texts(p, script);
     return p;
 }
 
-const char* const gaps_how_to_read =
-    "Cada ponto é uma execução: seu gap final, em porcento do ótimo (0 = atingiu o ótimo). A "
-    "caixa vai do primeiro ao terceiro quartil, com a mediana no meio, e os bigodes até a última "
-    "execução a 1,5 intervalo interquartil. Cada método tem sua cor e seu marcador, os mesmos em "
-    "todas as figuras da página.";
+const char* gaps_how_to_read() {
+    return tr(
+        "Cada ponto é uma execução: seu gap final, em porcento do ótimo (0 = atingiu o ótimo). A "
+        "caixa vai do primeiro ao terceiro quartil, com a mediana no meio, e os bigodes até a "
+        "última "
+        "execução a 1,5 intervalo interquartil. Cada método tem sua cor e seu marcador, os mesmos "
+        "em "
+        "todas as figuras da página.");
+}
 
 // The runs of one instance as the batch's CSV writes them, for plots/runs.gp.
 std::string instance_csv(const recorded_instance& recorded, const batch_config& config) {
@@ -327,20 +376,26 @@ std::string instance_csv(const recorded_instance& recorded, const batch_config& 
 std::string convergence_how_to_read(std::size_t methods) {
     std::string panels =
         methods >= 2
-            ? "No alto, as medianas de todos os métodos juntas; embaixo, um painel por método com "
-              "a sua faixa do primeiro ao terceiro quartil e a sua mediana, as medianas dos "
-              "outros em cinza ao fundo, nos mesmos eixos. "
-            : "A faixa vai do primeiro ao terceiro quartil. ";
-    return "A mediana, sobre as execuções, do gap do melhor encontrado até cada número de "
-           "avaliações da função objetivo. " +
+            ? tr("No alto, as medianas de todos os métodos juntas; embaixo, um painel por método "
+                 "com "
+                 "a sua faixa do primeiro ao terceiro quartil e a sua mediana, as medianas dos "
+                 "outros em cinza ao fundo, nos mesmos eixos. ")
+            : tr("A faixa vai do primeiro ao terceiro quartil. ");
+    return tr("A mediana, sobre as execuções, do gap do melhor encontrado até cada número de "
+              "avaliações da função objetivo. ") +
            panels +
-           "Os dois eixos são logarítmicos; o gap 0 (o ótimo atingido) fica na linha de baixo, "
-           "marcada 0. Mais baixo e mais à esquerda é melhor.";
+           tr("Os dois eixos são logarítmicos; o gap 0 (o ótimo atingido) fica na linha de baixo, "
+              "marcada 0. Mais baixo e mais à esquerda é melhor.");
 }
-const char* const ecdf_how_to_read =
-    "A fração dos pares (execução, alvo) atingidos até cada número de avaliações, com alvos de 10% "
-    "do ótimo até o próprio ótimo. Mais alto e mais à esquerda é melhor; a altura no fim é o que "
-    "foi atingido.";
+const char* ecdf_how_to_read() {
+    return tr(
+        // xgettext:no-c-format
+        "A fração dos pares (execução, alvo) atingidos até cada número de avaliações, com alvos de "
+        "10% "
+        "do ótimo até o próprio ótimo. Mais alto e mais à esquerda é melhor; a altura no fim é o "
+        "que "
+        "foi atingido.");
+}
 
 // The convergence curves and the ECDF of these runs, their files named after stem.
 void add_anytime_pictures(const std::vector<run_trajectory>& runs,
@@ -350,15 +405,15 @@ void add_anytime_pictures(const std::vector<run_trajectory>& runs,
     std::vector<std::string> methods;
     std::vector<std::vector<quartile_point>> curves = convergence_curves(runs, optima, methods);
     report_picture convergence =
-        picture("Convergência", convergence_how_to_read(methods.size()), plots_dir,
+        picture(tr("Convergência"), convergence_how_to_read(methods.size()), plots_dir,
                 "convergence.gp", stem + "_convergencia.dat", convergence_data(methods, curves));
-    convergence.variables.push_back({"titulo", "Convergência: " + subject, true});
+    convergence.variables.push_back({"titulo", tr("Convergência: ") + subject, true});
     pictures.push_back(convergence);
     methods.clear();
     std::vector<std::vector<ecdf_point>> steps = ecdf_steps(runs, optima, methods);
-    report_picture ecdf = picture("Alvos atingidos (ECDF)", ecdf_how_to_read, plots_dir, "ecdf.gp",
-                                  stem + "_ecdf.dat", ecdf_data(methods, steps));
-    ecdf.variables.push_back({"titulo", "Alvos atingidos por avaliações: " + subject, true});
+    report_picture ecdf = picture(tr("Alvos atingidos (ECDF)"), ecdf_how_to_read(), plots_dir,
+                                  "ecdf.gp", stem + "_ecdf.dat", ecdf_data(methods, steps));
+    ecdf.variables.push_back({"titulo", tr("Alvos atingidos por avaliações: ") + subject, true});
     pictures.push_back(ecdf);
 }
 
@@ -366,12 +421,13 @@ report_statistics anytime_statistics(const std::vector<run_trajectory>& runs,
                                      const std::vector<instance_optimum>& optima,
                                      const batch_config& config) {
     report_statistics block;
-    block.title = "Ao longo das avaliações (ERT e orçamentos fixos)";
-    block.how_to_read =
+    block.title = tr("Ao longo das avaliações (ERT e orçamentos fixos)");
+    block.how_to_read = tr(
+        // xgettext:no-c-format
         "ERT: as avaliações esperadas até atingir o alvo (o ótimo, 1% e 5% dele) se as execuções "
         "fossem recomeçadas até uma conseguir, com a porcentagem das execuções que o atingiram; "
         "inf quando nenhuma o atingiu. Depois, a média da melhor função objetivo após cada número "
-        "fixo de avaliações.";
+        "fixo de avaliações.");
     block.text =
         format_anytime(summarise_anytime(runs, optima, {0, 1, 5}, anytime_budgets(config, runs)));
     return block;
@@ -392,19 +448,23 @@ report_instance instance_section(const batch_config& config, const batch_record&
     header.optimum = best.value;
     header.bound = best.upper_bound;
     header.exact_seconds = recorded.optimum.seconds;
-    header.extra.push_back({"Penalidade", std::to_string(entry.inst.penalty)});
-    header.extra.push_back({"Melhor benefício viável", optimum_text(recorded.optimum.feasible)});
+    header.extra.push_back({tr("Penalidade"), std::to_string(entry.inst.penalty)});
+    header.extra.push_back(
+        {tr("Melhor benefício viável"), optimum_text(recorded.optimum.feasible)});
     if (entry.known_optimum) {
-        header.extra.push_back({"Ótimo dado pelo arquivo",
-                                known_optimum_text(static_cast<long long>(*entry.known_optimum),
-                                                   recorded.optimum.feasible, "benefício viável")});
+        header.extra.push_back(
+            {tr("Ótimo dado pelo arquivo"),
+             known_optimum_text(static_cast<long long>(*entry.known_optimum),
+                                recorded.optimum.feasible, tr("benefício viável"))});
     }
-    header.extra.push_back({"Gaps medidos contra", "o ótimo da função objetivo penalizada acima"});
+    header.extra.push_back(
+        {tr("Gaps medidos contra"), tr("o ótimo da função objetivo penalizada acima")});
     if (!recorded.failed_runs.empty()) {
-        header.extra.push_back({"Execuções que falharam",
-                                recorded.failed_runs +
-                                    "; fora das tabelas, estatísticas e figuras (colunas status e "
-                                    "message do CSV)"});
+        header.extra.push_back(
+            {tr("Execuções que falharam"),
+             recorded.failed_runs +
+                 tr("; fora das tabelas, estatísticas e figuras (colunas status e "
+                    "message do CSV)")});
     }
     section.table = instance_table(config, recorded);
 
@@ -418,9 +478,10 @@ report_instance instance_section(const batch_config& config, const batch_record&
     }
     const std::string stem = "instancia" + std::to_string(index + 1);
     report_picture final_gaps =
-        picture("Gap final por método", gaps_how_to_read, plots_dir, "final_gaps.gp",
+        picture(tr("Gap final por método"), gaps_how_to_read(), plots_dir, "final_gaps.gp",
                 stem + "_gaps.dat", final_gaps_data(names, gaps));
-    final_gaps.variables.push_back({"titulo", "Gap final de cada execução: " + entry.label, true});
+    final_gaps.variables.push_back(
+        {"titulo", tr("Gap final de cada execução: ") + entry.label, true});
     section.pictures.push_back(final_gaps);
     const std::vector<run_trajectory>& all = record.anytime->runs;
     std::size_t first = recorded.first_run < all.size() ? recorded.first_run : all.size();
@@ -434,10 +495,11 @@ report_instance instance_section(const batch_config& config, const batch_record&
                              section.pictures);
     }
     if (single) {
-        report_picture runs = picture(
-            "Cada execução",
-            "A função objetivo final de cada execução, por método; a linha horizontal é o ótimo.",
-            plots_dir, "runs.gp", stem + "_execucoes.csv", instance_csv(recorded, config));
+        report_picture runs =
+            picture(tr("Cada execução"),
+                    tr("A função objetivo final de cada execução, por método; a linha horizontal é "
+                       "o ótimo."),
+                    plots_dir, "runs.gp", stem + "_execucoes.csv", instance_csv(recorded, config));
         runs.variables.push_back({"otimo", std::to_string(best.value), false});
         section.pictures.push_back(runs);
     }
@@ -450,14 +512,14 @@ report_table overall_table(const batch_config& config, const batch_record& recor
         add_to_overall(recorded.results, recorded.optimum, totals);
     }
     report_table table;
-    table.caption = "Resumo por método";
+    table.caption = tr("Resumo por método");
     table.how_to_read =
-        "Por método, sobre as instâncias: quantas (inst), a média dos gaps de cada instância "
-        "(gap%; gap%lim contra o limite superior), as execuções que atingiram o ótimo, as "
-        "execuções, a distância média ao conjunto ótimo, e por execução a média de avaliações "
-        "(aval) e o tempo médio, em milissegundos (ms/exec).";
-    table.columns = {"método", "inst", "gap%", "gap%lim", "ótimo",
-                     "exec",   "dist", "aval", "ms/exec"};
+        tr("Por método, sobre as instâncias: quantas (inst), a média dos gaps de cada instância "
+           "(gap%; gap%lim contra o limite superior), as execuções que atingiram o ótimo, as "
+           "execuções, a distância média ao conjunto ótimo, e por execução a média de avaliações "
+           "(aval) e o tempo médio, em milissegundos (ms/exec).");
+    table.columns = {tr("método"), tr("inst"), "gap%",     "gap%lim",    tr("coluna", "ótimo"),
+                     tr("exec"),   "dist",     tr("aval"), tr("ms/exec")};
     for (std::size_t i = 0; i < config.methods.size() && i < totals.size(); i++) {
         const overall_summary& t = totals[i];
         double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
@@ -474,8 +536,9 @@ report_table overall_table(const batch_config& config, const batch_record& recor
 // Each method's mean gap on each instance: where one method does well.
 report_table gaps_by_instance(const batch_config& config, const batch_record& record) {
     report_table table;
-    table.caption = "Gap% da média por instância";
-    table.columns = {"instância"};
+    // xgettext:no-c-format
+    table.caption = tr("Gap% da média por instância");
+    table.columns = {tr("instância")};
     for (const method_descriptor* m : config.methods) {
         table.columns.push_back(m->name);
     }
@@ -511,19 +574,20 @@ std::string comparisons_csv(const std::vector<std::string>& names, const batch_r
 
 // The start as the page names it; grasp and ag make their own solutions.
 std::string start_text(start_kind start, bool used) {
-    std::string name = start == start_kind::greedy             ? "gulosa"
-                       : start == start_kind::partially_greedy ? "parcialmente gulosa"
-                                                               : "aleatória";
-    name += std::string(" (--start ") + start_row(start).cli_name + ")";
-    return used ? name : name + "; nenhum método do lote parte dela";
+    std::string name = start == start_kind::greedy             ? tr("gulosa")
+                       : start == start_kind::partially_greedy ? tr("parcialmente gulosa")
+                                                               : tr("aleatória");
+    name += std::string(tr(" (--start ")) + start_row(start).cli_name + ")";
+    return used ? name : name + tr("; nenhum método do lote parte dela");
 }
 
 std::string budget_text(const run_limits& limits) {
-    std::string evaluations = std::to_string(limits.evaluations) + " avaliações da função objetivo";
-    std::string seconds =
-        short_text(limits.seconds) + " s (o resultado passa a depender da velocidade da máquina)";
+    std::string evaluations =
+        std::to_string(limits.evaluations) + tr(" avaliações da função objetivo");
+    std::string seconds = short_text(limits.seconds) +
+                          tr(" s (o resultado passa a depender da velocidade da máquina)");
     if (limits.evaluations >= 0 && limits.seconds >= 0) {
-        return evaluations + " ou " + seconds + ", o que vier antes";
+        return evaluations + tr(" ou ") + seconds + tr(", o que vier antes");
     }
     if (limits.evaluations >= 0) {
         return evaluations;
@@ -531,20 +595,21 @@ std::string budget_text(const run_limits& limits) {
     if (limits.seconds >= 0) {
         return seconds;
     }
-    return "nenhum: cada método para pela sua própria regra";
+    return tr("nenhum: cada método para pela sua própria regra");
 }
 
 std::string restarts_text(const run_limits& limits) {
     if (!limits.restarts) {
-        return "não";
+        return tr("não");
     }
-    return "sim: o método que termina antes do orçamento recomeça de uma nova solução inicial do "
-           "mesmo tipo, até gastá-lo; vale a melhor das rodadas";
+    return tr(
+        "sim: o método que termina antes do orçamento recomeça de uma nova solução inicial do "
+        "mesmo tipo, até gastá-lo; vale a melhor das rodadas");
 }
 
 std::string run_summary(const batch_config& config) {
-    return std::to_string(config.runs) + " por método, sementes " +
-           std::to_string(config.first_seed) + " a " +
+    return std::to_string(config.runs) + tr(" por método, sementes ") +
+           std::to_string(config.first_seed) + tr(" a ") +
            std::to_string(config.first_seed + static_cast<std::uint32_t>(config.runs - 1));
 }
 
@@ -619,20 +684,21 @@ bool holds_plot_scripts(const std::string& folder) {
 
 plots_folder find_plots_dir(const std::string& given) {
     if (!given.empty()) {
-        return holds_plot_scripts(given) ? plots_folder{given, given + " (--plots-dir)"}
-                                         : plots_folder{"", "não encontrados (veja --plots-dir)"};
+        return holds_plot_scripts(given)
+                   ? plots_folder{given, given + tr(" (--plots-dir)")}
+                   : plots_folder{"", tr("não encontrados (veja --plots-dir)")};
     }
     std::string bin = program_folder();
     if (!bin.empty() && holds_plot_scripts(bin + "/../share/mochila/plots")) {
         return {fs::path(bin + "/../share/mochila/plots").lexically_normal().string(),
-                "share/mochila/plots da instalação do programa"};
+                tr("share/mochila/plots da instalação do programa")};
     }
 #ifdef MOCHILA_SOURCE_PLOTS_DIR
     if (holds_plot_scripts(MOCHILA_SOURCE_PLOTS_DIR)) {
-        return {MOCHILA_SOURCE_PLOTS_DIR, "plots/ das fontes de que o programa foi compilado"};
+        return {MOCHILA_SOURCE_PLOTS_DIR, tr("plots/ das fontes de que o programa foi compilado")};
     }
 #endif
-    return {"", "não encontrados (veja --plots-dir)"};
+    return {"", tr("não encontrados (veja --plots-dir)")};
 }
 
 report_page batch_report_page(const page_settings& settings, const batch_config& config,
@@ -642,8 +708,9 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
     report_page page;
     std::size_t count = record.instances.size();
     bool single = count == 1;
-    page.title = single ? "Comparação de métodos: " + record.instances[0].entry->label
-                        : "Comparação de métodos em " + std::to_string(count) + " instâncias";
+    page.title = single
+                     ? tr("Comparação de métodos: ") + record.instances[0].entry->label
+                     : tr("Comparação de métodos em ") + std::to_string(count) + tr(" instâncias");
     page.run.arguments = {"mochila-experimentos"};
     page.run.arguments.insert(page.run.arguments.end(), context.args.begin(), context.args.end());
     page.run.version = mochila_version;
@@ -659,44 +726,48 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
         methods += (methods.empty() ? "" : ", ") + m->name;
         needs_start = needs_start || m->needs_start;
     }
-    extra.push_back({"Métodos", methods});
-    extra.push_back({"Execuções", run_summary(config)});
-    extra.push_back({"Solução inicial", start_text(config.start, needs_start)});
-    extra.push_back({"Orçamento por execução", budget_text(config.limits)});
-    extra.push_back({"Reinícios", restarts_text(config.limits)});
+    extra.push_back({tr("Métodos"), methods});
+    extra.push_back({tr("Execuções"), run_summary(config)});
+    extra.push_back({tr("Solução inicial"), start_text(config.start, needs_start)});
+    extra.push_back({tr("Orçamento por execução"), budget_text(config.limits)});
+    extra.push_back({tr("Reinícios"), restarts_text(config.limits)});
     for (const method_descriptor* m : config.methods) {
         if (m->run_length) {
             extra.push_back({m->display_name, m->run_length(config.values)});
         }
     }
     std::string changed = changed_parameters(config);
-    extra.push_back({"Parâmetros fora do padrão do menu", changed.empty() ? "nenhum" : changed});
+    extra.push_back(
+        {tr("Parâmetros fora do padrão do menu"), changed.empty() ? tr("nenhum") : changed});
     // Every one the methods read: the page holds all that shaped the runs.
     std::string every = parameter_options(config, false);
-    extra.push_back({"Parâmetros dos métodos", every.empty() ? "nenhum" : every});
+    extra.push_back({tr("Parâmetros dos métodos"), every.empty() ? tr("nenhum") : every});
     extra.push_back(
-        {"Limite do ótimo exato", decimals_text(settings.exact_seconds, 1) + " s por instância"});
+        {tr("Parâmetros fora do padrão do menu"), changed.empty() ? tr("nenhum") : changed});
+    extra.push_back({tr("Limite do ótimo exato"),
+                     decimals_text(settings.exact_seconds, 1) + tr(" s por instância")});
     if (!context.incomplete.empty()) {
-        extra.push_back({"Lote incompleto", context.incomplete});
+        extra.push_back({tr("Lote incompleto"), context.incomplete});
     }
     if (settings.merged_shards > 0) {
-        more.push_back({"Fatias juntadas por merge", std::to_string(settings.merged_shards)});
+        more.push_back({tr("Fatias juntadas por merge"), std::to_string(settings.merged_shards)});
     } else {
-        more.push_back({"Execuções em paralelo", std::to_string(config.threads)});
+        more.push_back({tr("Execuções em paralelo"), std::to_string(config.threads)});
     }
-    more.push_back({"Scripts dos gráficos", plots.shown});
+    more.push_back({tr("Scripts dos gráficos"), plots.shown});
 
     page.notes.push_back(evaluation_costs(config));
 
     std::vector<report_link> links;
     if (!csv_link.empty()) {
-        links.push_back({"Uma linha por execução", csv_link});
+        links.push_back({tr("Uma linha por execução"), csv_link});
     } else {
         // A pipe or a device took it; nothing of it is left to copy.
-        more.push_back({"CSV das execuções", "gravado em " + settings.csv_given + ", fora da pasta"});
+        more.push_back({tr("CSV das execuções"),
+                        tr("gravado em ") + settings.csv_given + tr(", fora da pasta")});
     }
     if (names.size() >= 2) {
-        links.push_back({"Os testes estatísticos, um resultado por linha (como --stats-csv)",
+        links.push_back({tr("Os testes estatísticos, um resultado por linha (como --stats-csv)"),
                          comparisons_csv_name});
     }
     if (count >= 2) {
@@ -707,18 +778,19 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
             page.statistics.push_back(across_statistics(names, across, settings.stats.by));
         }
         report_statistics by_instance;
-        by_instance.title = "Gap% de cada método em cada instância";
+        // xgettext:no-c-format
+        by_instance.title = tr("Gap% de cada método em cada instância");
         by_instance.how_to_read =
-            "A distância da média de cada método ao ótimo da instância, em porcento: onde cada "
-            "método vai bem ou mal.";
+            tr("A distância da média de cada método ao ótimo da instância, em porcento: onde cada "
+               "método vai bem ou mal.");
         by_instance.table = gaps_by_instance(config, record);
         page.statistics.push_back(by_instance);
         if (names.size() >= 2 && across.instances >= 2) {
             page.pictures.push_back(picture(
-                "Diagrama de diferença crítica",
-                "Os métodos sobre o eixo do posto médio nas instâncias (1 = o melhor, à "
-                "esquerda). A barra no alto tem o comprimento da diferença crítica de Nemenyi; "
-                "métodos ligados por uma barra grossa não se distinguem por este teste.",
+                tr("Diagrama de diferença crítica"),
+                tr("Os métodos sobre o eixo do posto médio nas instâncias (1 = o melhor, à "
+                   "esquerda). A barra no alto tem o comprimento da diferença crítica de Nemenyi; "
+                   "métodos ligados por uma barra grossa não se distinguem por este teste."),
                 plots_dir, "cd_diagram.gp", "cd_diagram.dat", cd_diagram_data(names, across)));
         }
         std::vector<std::vector<double>> pooled(names.size());
@@ -729,17 +801,19 @@ report_page batch_report_page(const page_settings& settings, const batch_config&
                 pooled[m].insert(pooled[m].end(), gaps.begin(), gaps.end());
             }
         }
-        report_picture all_gaps = picture(
-            "Gap final por método, todas as instâncias",
-            std::string(gaps_how_to_read) + " Aqui as execuções de todas as instâncias juntas.",
-            plots_dir, "final_gaps.gp", "todas_gaps.dat", final_gaps_data(names, pooled));
+        report_picture all_gaps =
+            picture(tr("Gap final por método, todas as instâncias"),
+                    std::string(gaps_how_to_read()) +
+                        tr(" Aqui as execuções de todas as instâncias juntas."),
+                    plots_dir, "final_gaps.gp", "todas_gaps.dat", final_gaps_data(names, pooled));
         all_gaps.variables.push_back(
-            {"titulo", "Gap final de cada execução, " + std::to_string(count) + " instâncias",
-             true});
+            {"titulo",
+             tr("Gap final de cada execução, ") + std::to_string(count) + tr(" instâncias"), true});
         page.pictures.push_back(all_gaps);
         if (!record.anytime->runs.empty()) {
             add_anytime_pictures(record.anytime->runs, record.anytime->optima, "todas",
-                                 std::to_string(count) + " instâncias", plots_dir, page.pictures);
+                                 std::to_string(count) + tr(" instâncias"), plots_dir,
+                                 page.pictures);
         }
     }
     for (std::size_t i = 0; i < count; i++) {
@@ -771,7 +845,7 @@ bool write_batch_report(const page_settings& settings, const batch_config& confi
         csv_link = report_csv_name;
         if (!read_file(csv_path, text) ||
             !write((fs::path(dir) / report_csv_name).string(), text, error)) {
-            error = error.empty() ? "O arquivo " + csv_path + " nao pode ser lido." : error;
+            error = error.empty() ? tr("O arquivo ") + csv_path + tr(" nao pode ser lido.") : error;
             return false;
         }
     }
@@ -790,28 +864,30 @@ bool write_batch_report(const page_settings& settings, const batch_config& confi
         return false;
     }
     if (!outcome.notes.empty()) {
-        std::fprintf(stderr, "mochila-experimentos: aviso: %zu nota(s) na pagina; a primeira: %s\n",
+        std::fprintf(stderr,
+                     tr("mochila-experimentos: aviso: %zu nota(s) na pagina; a primeira: %s\n"),
                      outcome.notes.size(), outcome.notes[0].c_str());
     }
     std::string index = (fs::path(dir) / "index.html").string();
-    out_printf("\nPagina do lote: %s (%d figuras)\n", index.c_str(), outcome.pictures_drawn);
+    out_printf(tr("\nPagina do lote: %s (%d figuras)\n"), index.c_str(), outcome.pictures_drawn);
     return true;
 }
 
 void report_page_output::declare(option_set& options, const method_list&) {
     options.add_folder("--report",
-                       "grava nesta pasta (criada se preciso) a pagina do lote, index.html, que "
-                       "abre sem rede: comando, versao, maquina, cada instancia com seu otimo e "
-                       "sua tabela, o resumo, as comparacoes estatisticas e os graficos em SVG "
-                       "(com o gnuplot), e ao lado os CSV (o das execucoes em execucoes.csv, "
-                       "copia do arquivo de --csv quando este fica fora da pasta)",
-                       "Saida", folder_);
-    options.add_folder("--plots-dir",
-                       "pasta dos scripts do gnuplot da pagina (padrao: ../share/mochila/plots a "
-                       "partir da pasta do programa, como instalado, depois a pasta plots das "
-                       "fontes de que foi compilado); sem gnuplot ou sem os scripts, a pagina sai "
-                       "sem os graficos, com uma nota no lugar de cada um",
-                       "Saida", plots_dir_);
+                       tr("grava nesta pasta (criada se preciso) a pagina do lote, index.html, que "
+                          "abre sem rede: comando, versao, maquina, cada instancia com seu otimo e "
+                          "sua tabela, o resumo, as comparacoes estatisticas e os graficos em SVG "
+                          "(com o gnuplot), e ao lado os CSV (o das execucoes em execucoes.csv, "
+                          "copia do arquivo de --csv quando este fica fora da pasta)"),
+                       tr("Saida"), folder_);
+    options.add_folder(
+        "--plots-dir",
+        tr("pasta dos scripts do gnuplot da pagina (padrao: ../share/mochila/plots a "
+           "partir da pasta do programa, como instalado, depois a pasta plots das "
+           "fontes de que foi compilado); sem gnuplot ou sem os scripts, a pagina sai "
+           "sem os graficos, com uma nota no lugar de cada um"),
+        tr("Saida"), plots_dir_);
 }
 
 std::string report_page_output::settle(const batch_settings& settings, const output_set& outputs) {
@@ -819,13 +895,13 @@ std::string report_page_output::settle(const batch_settings& settings, const out
     exact_seconds_ = settings.exact_seconds;
     merged_shards_ = settings.merged_shards;
     if (wanted() && settings.optimum_only) {
-        return "--report mostra as execucoes; nao vale com --optimum-only";
+        return tr("--report mostra as execucoes; nao vale com --optimum-only");
     }
     if (wanted() && settings.shard_count > 1) {
-        return "--report mostra o lote inteiro; com --shard, junte as fatias com merge";
+        return tr("--report mostra o lote inteiro; com --shard, junte as fatias com merge");
     }
     if (!plots_dir_.empty() && !wanted()) {
-        return "--plots-dir so vale com --report";
+        return tr("--plots-dir so vale com --report");
     }
     return "";
 }
@@ -841,20 +917,20 @@ bool report_page_output::check(const batch_plan& plan, output_error& error) {
         for (const char* script : plot_scripts) {
             names += std::string(names.empty() ? "" : ", ") + script;
         }
-        error.message = "A pasta " + plots_dir_ + " (--plots-dir) nao tem os scripts do gnuplot (" +
-                        names + ").";
+        error.message = tr("A pasta ") + plots_dir_ +
+                        tr(" (--plots-dir) nao tem os scripts do gnuplot (") + names + ").";
         return false;
     }
     // Its files would be read as instances by the next batch over the folder.
     for (const std::string& path : plan.settings.instance_paths) {
         if (same_file(path, folder_)) {
-            error.message = "A pasta " + folder_ + " (--report) e lida por --instance.";
+            error.message = tr("A pasta ") + folder_ + tr(" (--report) e lida por --instance.");
             return false;
         }
     }
     struct stat info {};
     if (stat(folder_.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        error.message = "A pasta " + folder_ + " (--report) existe e nao e uma pasta.";
+        error.message = tr("A pasta ") + folder_ + tr(" (--report) existe e nao e uma pasta.");
         return false;
     }
     error.status = 0;
@@ -868,7 +944,7 @@ bool report_page_output::open(const batch_plan& plan, output_error& error) {
     fs::create_directories(folder_, failure);
     if (failure) {
         error.status = 1;
-        error.message = "A pasta " + folder_ + " (--report) nao pode ser criada (" +
+        error.message = tr("A pasta ") + folder_ + tr(" (--report) nao pode ser criada (") +
                         error_reason(failure.value()) + ").";
         return false;
     }

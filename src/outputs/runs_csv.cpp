@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "cli/parameter_options.h"
+#include "language/language.h"
+#include "mochila/version.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
-#include "mochila/version.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string spoken_columns() {
     std::vector<std::string> names;
     std::string all = csv_record_columns;
     std::size_t begin = 0;
-    for (std::size_t comma = all.find(','); ; comma = all.find(',', begin)) {
+    for (std::size_t comma = all.find(',');; comma = all.find(',', begin)) {
         names.push_back(all.substr(begin, comma == std::string::npos ? comma : comma - begin));
         if (comma == std::string::npos) {
             break;
@@ -51,7 +52,7 @@ std::string parameter_columns_text(const method_list& methods) {
     if (rows.empty()) {
         return "";
     }
-    return " e uma coluna por parametro dos metodos (" + rows.front()->column +
+    return tr(" e uma coluna por parametro dos metodos (") + rows.front()->column +
            (rows.size() > 1 ? " ... " + rows.back()->column : "") + ")";
 }
 
@@ -155,17 +156,19 @@ void runs_csv::declare(option_set& options, const method_list& methods) {
     methods_ = &methods;
     options.add_file(
         "--csv",
-        "grava uma linha por execucao: method, seed, start, fo, peso, feasible (1 ou 0), "
-        "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
-        "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a execucao "
-        "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
-        "feasible, gap e distance) e message; depois o que merge precisa para "
-        "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
-        "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, exact_seconds" +
+        tr("grava uma linha por execucao: method, seed, start, fo, peso, feasible (1 ou 0), "
+           "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
+           "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a "
+           "execucao "
+           "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
+           "feasible, gap e distance) e message; depois o que merge precisa para "
+           "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
+           "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, "
+           "exact_seconds") +
             parameter_columns_text(methods) +
-            "; por fim o resto do que molda os resultados e a grade inteira, para que merge "
-            "recuse fatias de lotes diferentes ou que faltem: " +
-            spoken_columns() + " (padrao: nenhum arquivo)",
+            tr("; por fim o resto do que molda os resultados e a grade inteira, para que merge "
+               "recuse fatias de lotes diferentes ou que faltem: ") +
+            spoken_columns() + tr(" (padrao: nenhum arquivo)"),
         "Saida", given_);
 }
 
@@ -211,7 +214,8 @@ bool runs_csv::commit(const batch_end& end, output_error& error) {
         int errnum = file_.write_errno != 0 ? file_.write_errno : EIO;
         abandon_output(file_);
         error.status = 1;
-        error.message = "Erro ao gravar o arquivo " + path_ + " (" + error_reason(errnum) + ").";
+        error.message =
+            tr("Erro ao gravar o arquivo ") + path_ + " (" + error_reason(errnum) + ").";
         return false;
     }
     return commit_output(file_, error);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "analysis/comparison_report.h"
+#include "language/language.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
 
@@ -24,7 +25,7 @@ std::string parse_stats_by(const std::string& text, stats_summary& by) {
     } else if (text == "median") {
         by = stats_summary::median;
     } else {
-        return "valor invalido para --stats-by: '" + text + "' (esperado mean ou median)";
+        return tr("valor invalido para --stats-by: '") + text + tr("' (esperado mean ou median)");
     }
     return "";
 }
@@ -36,17 +37,19 @@ bool statistics_wanted(const statistics_options& options) {
 std::string statistics_options_error(const statistics_options& options, bool by_or_alpha_given,
                                      bool optimum_only, bool sharded) {
     if (!statistics_wanted(options)) {
-        return by_or_alpha_given ? "--stats-by e --alpha valem so com --stats, --stats-csv, "
-                                   "--cd-data ou --report"
+        return by_or_alpha_given ? tr("--stats-by e --alpha valem so com --stats, --stats-csv, "
+                                      "--cd-data ou --report")
                                  : "";
     }
     if (optimum_only) {
-        return "--stats, --stats-csv e --cd-data comparam execucoes; nao valem com "
-               "--optimum-only";
+        return tr(
+            "--stats, --stats-csv e --cd-data comparam execucoes; nao valem com "
+            "--optimum-only");
     }
     // A shard holds a slice of each instance's runs; the tests belong to the whole batch.
     if (sharded) {
-        return "--stats, --stats-csv e --cd-data comparam o lote inteiro; nao valem com --shard";
+        return tr(
+            "--stats, --stats-csv e --cd-data comparam o lote inteiro; nao valem com --shard");
     }
     return "";
 }
@@ -122,8 +125,9 @@ across_comparison finish_statistics(statistics_state& state) {
             // Ranks over one instance repeat its table; only why there is no test is shown.
             text = text.substr(0, text.find('\n') + 1);
         }
-        out_printf("\nEntre instancias (%s da funcao objetivo de cada metodo por instancia):\n%s",
-                   state.options.by == stats_summary::mean ? "media" : "mediana", text.c_str());
+        out_printf(
+            tr("\nEntre instancias (%s da funcao objetivo de cada metodo por instancia):\n%s"),
+            state.options.by == stats_summary::mean ? tr("media") : tr("mediana"), text.c_str());
     }
     write_text(state.csv, comparison_csv_across_rows(state.methods, c));
     write_text(state.cd, cd_diagram_data(state.methods, c));
@@ -143,42 +147,45 @@ bool commit_statistics(statistics_state& state, output_error& error) {
 }
 
 void statistics_output::declare(option_set& options, const method_list&) {
-    const std::string group = "Comparacao estatistica";
-    options.add_flag("--stats",
-                     "apos a tabela de cada instancia, Kruskal-Wallis e a matriz de Mann-Whitney "
-                     "(p ajustado por Holm) e A12 da funcao objetivo final das execucoes; com "
-                     "mais de uma instancia, apos o resumo, Friedman, postos medios, diferenca "
-                     "critica de Nemenyi e Wilcoxon contra o melhor (p ajustado por Holm)",
-                     group, options_.print);
-    options.add_valued("--stats-by", "RESUMO",
-                       "o que se compara entre instancias: mean (media das execucoes de cada "
-                       "metodo) ou median (mediana) (padrao: mean)",
+    const std::string group = tr("Comparacao estatistica");
+    options.add_flag(
+        "--stats",
+        tr("apos a tabela de cada instancia, Kruskal-Wallis e a matriz de Mann-Whitney "
+           "(p ajustado por Holm) e A12 da funcao objetivo final das execucoes; com "
+           "mais de uma instancia, apos o resumo, Friedman, postos medios, diferenca "
+           "critica de Nemenyi e Wilcoxon contra o melhor (p ajustado por Holm)"),
+        group, options_.print);
+    options.add_valued("--stats-by", tr("RESUMO"),
+                       tr("o que se compara entre instancias: mean (media das execucoes de cada "
+                          "metodo) ou median (mediana) (padrao: mean)"),
                        group, [this](const std::string& value) {
                            by_or_alpha_given_ = true;
                            return parse_stats_by(value, options_.by);
                        });
-    options.add_valued("--alpha", "A",
-                       "nivel de significancia dos testes, maior que 0 e menor que 1 (padrao: " +
-                           number_text(statistics_options().alpha) + ")",
-                       group, [this](const std::string& value) {
-                           by_or_alpha_given_ = true;
-                           double alpha = 0.0;
-                           if (!parse_number(value, alpha) || !(alpha > 0.0 && alpha < 1.0)) {
-                               return "valor invalido para --alpha: '" + value +
-                                      "' (esperado um numero maior que 0 e menor que 1)";
-                           }
-                           options_.alpha = alpha;
-                           return std::string();
-                       });
-    options.add_file("--stats-csv",
-                     "grava os testes, uma linha por resultado: kind (kruskal, pair, friedman ou "
-                     "rank), instance, method_a, method_b, statistic (H; U de method_a; chi2), p, "
-                     "p_holm (em rank, o Wilcoxon contra method_b, o melhor), a12 (de method_a "
-                     "sobre method_b), average_rank, cd; vazio onde nao se aplica",
-                     group, options_.csv_path);
+    options.add_valued(
+        "--alpha", "A",
+        tr("nivel de significancia dos testes, maior que 0 e menor que 1 (padrao: ") +
+            number_text(statistics_options().alpha) + ")",
+        group, [this](const std::string& value) {
+            by_or_alpha_given_ = true;
+            double alpha = 0.0;
+            if (!parse_number(value, alpha) || !(alpha > 0.0 && alpha < 1.0)) {
+                return tr("valor invalido para --alpha: '") + value +
+                       tr("' (esperado um numero maior que 0 e menor que 1)");
+            }
+            options_.alpha = alpha;
+            return std::string();
+        });
+    options.add_file(
+        "--stats-csv",
+        tr("grava os testes, uma linha por resultado: kind (kruskal, pair, friedman ou "
+           "rank), instance, method_a, method_b, statistic (H; U de method_a; chi2), p, "
+           "p_holm (em rank, o Wilcoxon contra method_b, o melhor), a12 (de method_a "
+           "sobre method_b), average_rank, cd; vazio onde nao se aplica"),
+        group, options_.csv_path);
     options.add_file("--cd-data",
-                     "grava os postos medios e a diferenca critica no formato que "
-                     "plots/cd_diagram.gp desenha",
+                     tr("grava os postos medios e a diferenca critica no formato que "
+                        "plots/cd_diagram.gp desenha"),
                      group, options_.cd_path);
 }
 

@@ -6,9 +6,9 @@
 
 #include "cli/config_file.h"
 #include "engine/journal.h"
+#include "mochila/version.h"
 #include "outputs/ioh_log.h"
 #include "outputs/runs_csv.h"
-#include "mochila/version.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ std::string recorded_text(const std::vector<batch_instance>& instances, long lon
     std::vector<config_entry> entries = {{"versao", toml_string(mochila_version)},
                                          {"instancias", toml_array(names)},
                                          {"tarefas", std::to_string(tasks)}};
-    return std::string("\n# O que este lote leu e executou (nao sao opcoes): a versao do "
-                       "programa, as\n# instancias e as execucoes da grade.\n[") +
+    return std::string(
+               "\n# O que este lote leu e executou (nao sao opcoes): a versao do "
+               "programa, as\n# instancias e as execucoes da grade.\n[") +
            recorded_section + "]\n" + config_lines(entries);
 }
 

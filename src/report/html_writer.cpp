@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "language/language.h"
 #include "report/gnuplot.h"
 
 namespace fs = std::filesystem;
@@ -168,15 +169,15 @@ std::string link_html(const std::string& dir, const report_link& link, std::vect
         return "<a href=\"" + escape(url_path(link.file)) + "\">" + label + "</a> <code>" +
                escape(link.file) + "</code>";
     }
-    notes.push_back("link para arquivo ausente: " + link.file);
-    return label + " <span class=\"absent\">(arquivo ausente: <code>" + escape(link.file) +
-           "</code>)</span>";
+    notes.push_back(tr("link para arquivo ausente: ") + link.file);
+    return label + " <span class=\"absent\">(" + tr("arquivo ausente: ") + "<code>" +
+           escape(link.file) + "</code>)</span>";
 }
 
 std::string links_html(const std::string& dir, const std::vector<report_link>& links,
                        std::vector<std::string>& notes) {
     if (links.empty()) return "";
-    std::string out = "<h3>Arquivos</h3>\n<ul class=\"links\">\n";
+    std::string out = "<h3>" + std::string(tr("Arquivos")) + "</h3>\n<ul class=\"links\">\n";
     for (const report_link& link : links) out += "<li>" + link_html(dir, link, notes) + "</li>\n";
     return out + "</ul>\n";
 }
@@ -288,12 +289,12 @@ class picture_drawer {
         out.svg = svg_name_of(picture);
         if (!is_plain_name(picture.data_file) || !is_plain_name(out.svg) ||
             fs::path(out.svg).extension() != ".svg") {
-            out.reason = "nome de arquivo inválido (dados '" + picture.data_file + "', figura '" +
-                         out.svg + "')";
+            out.reason = tr("nome de arquivo inválido (dados '") + picture.data_file +
+                         tr("', figura '") + out.svg + "')";
             return out;
         }
         if (!svgs_.insert(out.svg).second) {
-            out.reason = "outra figura desta página já se chama " + out.svg;
+            out.reason = tr("outra figura desta página já se chama ") + out.svg;
             return out;
         }
         const fs::path data_path = fs::path(dir_) / picture.data_file;
@@ -307,14 +308,14 @@ class picture_drawer {
         std::error_code ignored;
         out.data_present = fs::is_regular_file(data_path, ignored);
         if (!out.data_present) {
-            out.reason = "arquivo de dados ausente: " + picture.data_file;
+            out.reason = tr("arquivo de dados ausente: ") + picture.data_file;
             return out;
         }
         for (const gnuplot_variable& v : picture.variables) {
             const bool value_ok = v.is_text ? v.value.find_first_of("\n\r") == std::string::npos
                                             : is_gnuplot_number(v.value);
             if (!is_gnuplot_name(v.name) || !value_ok) {
-                out.reason = "variável inválida para o gnuplot: " + v.name + "=" + v.value;
+                out.reason = tr("variável inválida para o gnuplot: ") + v.name + "=" + v.value;
                 return out;
             }
         }
@@ -330,8 +331,8 @@ class picture_drawer {
             if (!copy_beside(helper, ignored_name, out.reason)) return out;
         }
         if (gnuplot_.empty()) {
-            out.reason = "gnuplot não encontrado (" + params_.gnuplot +
-                         "); no Debian, instale gnuplot-nox e gere a página de novo";
+            out.reason = tr("gnuplot não encontrado (") + params_.gnuplot +
+                         tr("); no Debian, instale gnuplot-nox e gere a página de novo");
             return out;
         }
         const fs::path svg_path = fs::path(dir_) / out.svg;
@@ -343,10 +344,12 @@ class picture_drawer {
             gnuplot_, {"-e", gnuplot_definitions(variables), out.script}, dir_, params_.gnuplot_seconds);
         const bool made = fs::is_regular_file(svg_path, ignored) && fs::file_size(svg_path, ignored) > 0;
         if (run.timed_out) {
-            out.reason = "o gnuplot passou de " + std::to_string(params_.gnuplot_seconds) + " s e foi parado";
+            out.reason = tr("o gnuplot passou de ") + std::to_string(params_.gnuplot_seconds) +
+                         tr(" s e foi parado");
         } else if (run.status != 0 || !made) {
-            out.reason = "o gnuplot falhou (" +
-                         (run.status < 0 ? std::string("sinal") : "saída " + std::to_string(run.status)) +
+            out.reason = tr("o gnuplot falhou (") +
+                         (run.status < 0 ? std::string(tr("sinal"))
+                                         : tr("saída ") + std::to_string(run.status)) +
                          ")" + (run.output.empty() ? "" : ": " + first_lines(run.output, 3));
         } else {
             out.drawn = true;
@@ -366,20 +369,20 @@ class picture_drawer {
         const fs::path script = fs::absolute(given, ignored);
         name = script.filename().string();
         if (!fs::is_regular_file(script, ignored) || !is_plain_name(name)) {
-            reason = "script do gnuplot não encontrado: " + name;
+            reason = tr("script do gnuplot não encontrado: ") + name;
             return false;
         }
         const fs::path copy = fs::path(dir_) / name;
         const auto known = scripts_.find(name);
         if (known != scripts_.end() && known->second != script) {
-            reason = "dois scripts diferentes com o nome " + name;
+            reason = tr("dois scripts diferentes com o nome ") + name;
             return false;
         }
         if (known == scripts_.end() && !fs::equivalent(script, copy, ignored)) {
             std::string text;
             std::string error;
             if (!read_whole(script, text)) {
-                reason = "não foi possível ler o script " + name;
+                reason = tr("não foi possível ler o script ") + name;
                 return false;
             }
             if (!write_(copy.string(), text, error)) {
@@ -409,12 +412,13 @@ std::string picture_html(const report_picture& picture, const drawn_picture& dra
         }
         out += ">\n";
     } else {
-        out += "<div class=\"missing\">Figura não desenhada: " + escape(drawn.reason) + ".</div>\n";
+        out += "<div class=\"missing\">" + std::string(tr("Figura não desenhada: ")) +
+               escape(drawn.reason) + ".</div>\n";
     }
     std::string files;
     if (drawn.data_present) {
-        files += "dados: <a href=\"" + escape(url_path(picture.data_file)) + "\">" +
-                 escape(picture.data_file) + "</a>; ";
+        files += std::string(tr("dados: ")) + "<a href=\"" + escape(url_path(picture.data_file)) +
+                 "\">" + escape(picture.data_file) + "</a>; ";
     }
     if (drawn.script.empty()) {
         files += "script: <code>" + escape(fs::path(picture.script).filename().string()) + "</code>";
@@ -425,7 +429,7 @@ std::string picture_html(const report_picture& picture, const drawn_picture& dra
             std::vector<gnuplot_variable> variables = {
                 {"dados", picture.data_file, true}, {"formato", "png", true}, {"saida", png, true}};
             variables.insert(variables.end(), picture.variables.begin(), picture.variables.end());
-            files += "; em PNG, nesta pasta: <code>gnuplot -e " +
+            files += std::string(tr("; em PNG, nesta pasta: ")) + "<code>gnuplot -e " +
                      escape(shell_double_quoted(gnuplot_definitions(variables))) + " " +
                      escape(drawn.script) + "</code>";
         }
@@ -437,7 +441,8 @@ std::string picture_html(const report_picture& picture, const drawn_picture& dra
 std::string number_text(long long value) { return std::to_string(value); }
 
 std::string seconds_text(double seconds) {
-    if (!(seconds >= 0.0) || std::isinf(seconds)) return "não executado";
+    if (!(seconds >= 0.0) || std::isinf(seconds))
+        return tr("não executado");
     char text[64];
     // A fast solve keeps its digits: 0.000019 s, not 0.000 s.
     std::snprintf(text, sizeof text, seconds < 0.1 ? "%.6f s" : seconds < 10.0 ? "%.3f s" : "%.1f s",
@@ -472,20 +477,20 @@ std::string header_html(const report_instance_header& h) {
             break;
         case optimum_origin::exact_not_proven:
             optimum = number_text(h.optimum) + " (" + optimum_origin_text(h.origin) +
-                      "; limite superior " + number_text(h.bound) + ")";
+                      tr("; limite superior ") + number_text(h.bound) + ")";
             break;
         case optimum_origin::from_file:
             optimum = number_text(h.optimum) + " (" + optimum_origin_text(h.origin) + ")";
             break;
         case optimum_origin::unknown:
-            optimum = std::string(optimum_origin_text(h.origin)) + " (sem gaps)";
+            optimum = std::string(optimum_origin_text(h.origin)) + tr(" (sem gaps)");
             break;
     }
     std::string out = "<dl class=\"header\">\n";
-    out += definition("Itens (n)", number_text(h.n));
-    out += definition("Capacidade", number_text(h.capacity));
-    out += definition("Ótimo", escape(optimum));
-    out += definition("Tempo do solver exato", escape(seconds_text(h.exact_seconds)));
+    out += definition(tr("Itens (n)"), number_text(h.n));
+    out += definition(tr("Capacidade"), number_text(h.capacity));
+    out += definition(tr("Ótimo"), escape(optimum));
+    out += definition(tr("Tempo do solver exato"), escape(seconds_text(h.exact_seconds)));
     for (const auto& [label, value] : h.extra) out += definition(label, escape(value));
     return out + "</dl>\n";
 }
@@ -507,7 +512,8 @@ std::string section_body(const std::string& dir, const section_parts& parts, pic
         if (drawn.drawn) {
             ++outcome.pictures_drawn;
         } else {
-            outcome.notes.push_back("figura '" + picture.title + "' não desenhada: " + drawn.reason);
+            outcome.notes.push_back(tr("figura '") + picture.title + tr("' não desenhada: ") +
+                                    drawn.reason);
         }
         out += picture_html(picture, drawn);
     }
@@ -525,16 +531,18 @@ std::string note_id(std::size_t index) { return "nota-" + std::to_string(index +
 
 std::string page_html(const std::string& dir, const report_page& page, const report_parameters& params,
                       const report_file_writer& write, report_outcome& outcome) {
-    const std::string title = page.title.empty() ? "Experimento" : page.title;
+    const std::string title = page.title.empty() ? tr("Experimento") : page.title;
     std::string out =
-        "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n"
+        // TRANSLATORS: the page's language, as HTML's lang attribute names it.
+        "<!DOCTYPE html>\n<html lang=\"" + std::string(tr("pt")) +
+        "\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "img-src 'self' file: data:; style-src 'unsafe-inline'\">\n"
         "<title>" +
         escape(title) + "</title>\n<style>" + style_sheet + "</style>\n</head>\n<body>\n";
     out += "<header>\n<h1>" + escape(title) + "</h1>\n<dl class=\"header\">\n";
-    out += definition("Versão", escape(page.run.version));
+    out += definition(tr("Versão"), escape(page.run.version));
     for (const auto& [label, value] : page.run.settings) {
         out += definition(label, unbroken_words(escape(value)));
     }
@@ -545,11 +553,12 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
         for (const std::string& line : command_line_lines(page.run.arguments, command_width)) {
             command += (command.empty() ? "" : "\n") + escape(line);
         }
-        out += "<dt class=\"wide\">Comando</dt><dd class=\"wide\"><pre>" + command + "</pre></dd>\n";
+        out += "<dt class=\"wide\">" + std::string(tr("Comando")) +
+               "</dt><dd class=\"wide\"><pre>" + command + "</pre></dd>\n";
     }
-    out += definition("Data", escape(page.run.date));
-    out += definition("Máquina", escape(page.run.machine));
-    out += definition("Instâncias", std::to_string(page.instances.size()));
+    out += definition(tr("Data"), escape(page.run.date));
+    out += definition(tr("Máquina"), escape(page.run.machine));
+    out += definition(tr("Instâncias"), std::to_string(page.instances.size()));
     for (const auto& [label, value] : page.run.extra) {
         out += definition(label, unbroken_words(escape(value)));
     }
@@ -557,11 +566,13 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
 
     const bool summary = has_summary(page);
     if (page.instances.size() > 1 || ((summary || !page.notes.empty()) && !page.instances.empty())) {
-        out += "<nav>\n<h2>Conteúdo</h2>\n<ul>\n";
+        out += "<nav>\n<h2>" + std::string(tr("Conteúdo")) + "</h2>\n<ul>\n";
         for (std::size_t i = 0; i < page.notes.size(); ++i) {
             out += "<li><a href=\"#" + note_id(i) + "\">" + escape(page.notes[i].title) + "</a></li>\n";
         }
-        if (summary) out += "<li><a href=\"#resumo\">Todas as instâncias</a></li>\n";
+        if (summary)
+            out +=
+                "<li><a href=\"#resumo\">" + std::string(tr("Todas as instâncias")) + "</a></li>\n";
         for (std::size_t i = 0; i < page.instances.size(); ++i) {
             out += "<li><a href=\"#" + instance_id(i) + "\">" + escape(page.instances[i].header.name) +
                    "</a></li>\n";
@@ -576,15 +587,15 @@ std::string page_html(const std::string& dir, const report_page& page, const rep
 
     picture_drawer drawer(dir, params, write);
     if (summary) {
-        out += "<section id=\"resumo\">\n<h2>Todas as instâncias</h2>\n";
+        out += "<section id=\"resumo\">\n<h2>" + std::string(tr("Todas as instâncias")) + "</h2>\n";
         out += section_body(dir, {&page.summary, &page.statistics, &page.pictures, &page.links}, drawer,
                             outcome);
         out += "</section>\n";
     }
     for (std::size_t i = 0; i < page.instances.size(); ++i) {
         const report_instance& inst = page.instances[i];
-        out += "<section id=\"" + instance_id(i) + "\">\n<h2>Instância " + escape(inst.header.name) +
-               "</h2>\n";
+        out += "<section id=\"" + instance_id(i) + "\">\n<h2>" + tr("Instância ") +
+               escape(inst.header.name) + "</h2>\n";
         out += header_html(inst.header);
         out += section_body(dir, {&inst.table, &inst.statistics, &inst.pictures, &inst.links}, drawer,
                             outcome);
@@ -662,7 +673,7 @@ report_outcome write_report(const std::string& dir, const report_page& page,
     std::error_code error;
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir)) {
-        outcome.error = dir + ": nao foi possivel criar o diretorio" +
+        outcome.error = dir + tr(": nao foi possivel criar o diretorio") +
                         (error ? " (" + error.message() + ")" : std::string());
         return outcome;
     }

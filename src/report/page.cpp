@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "language/language.h"
+
 namespace {
 
 std::string shell_word(const std::string& arg) {
@@ -72,8 +74,9 @@ std::string report_date_now() {
 
 std::string machine_summary() {
     const unsigned cores = std::thread::hardware_concurrency();
-    std::string text = cores == 0 ? std::string("núcleos: desconhecido")
-                                  : std::to_string(cores) + (cores == 1 ? " núcleo" : " núcleos");
+    std::string text = cores == 0
+                           ? std::string(tr("núcleos: desconhecido"))
+                           : std::to_string(cores) + (cores == 1 ? tr(" núcleo") : tr(" núcleos"));
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
     while (std::getline(cpuinfo, line)) {
@@ -90,11 +93,11 @@ std::string machine_summary() {
 const char* optimum_origin_text(optimum_origin origin) {
     switch (origin) {
         case optimum_origin::exact_proven:
-            return "exato, provado";
+            return tr("exato, provado");
         case optimum_origin::exact_not_proven:
-            return "exato, não provado";
+            return tr("exato, não provado");
         case optimum_origin::from_file:
-            return "do arquivo";
+            return tr("do arquivo");
         case optimum_origin::unknown:
             break;
     }

@@ -197,8 +197,9 @@ TEST(Program, TableAndCsvOnAnInstanceWhoseOptimumIsOverweight) {
         // solver's time, the menu's parameters, no budget, the whole grid.
         std::string columns = after[i <= 3 ? 0 : 1] + ",ok,," + std::to_string(i - 1) +
                               ",peso50.txt e beneficio50.txt,3,1,1,1,,";
-        std::string parameters = ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,,,,0,60,"
-                                 "1/1,1,descida2 grasp,3,1000,";
+        std::string parameters =
+            ",0.8,100,100,7,20,0.97,0.01,0,2,0.5,6,2,0.8,0.05,100,,,,0,60,"
+            "1/1,1,descida2 grasp,3,1000,";
         rest = rest.substr(0, rest.rfind(','));
         rest = rest.substr(0, rest.rfind(',') + 1);
         rest = rest.substr(seconds.size());

@@ -38,13 +38,14 @@ class Resume : public ::testing::Test {
         shared = new scratch_dir;
         for (const std::vector<std::string>& made :
              {std::vector<std::string>{"--items", "120", "--seed", "11", "--output", "a.txt"},
-              std::vector<std::string>{"--family", "strongly-correlated", "--items", "90",
-                                       "--seed", "12", "--output", "b.txt"}}) {
-            program_result r = run_experiments_binary(
-                *shared, with({"generate", "--range", "1000"}, made));
+              std::vector<std::string>{"--family", "strongly-correlated", "--items", "90", "--seed",
+                                       "12", "--output", "b.txt"}}) {
+            program_result r =
+                run_experiments_binary(*shared, with({"generate", "--range", "1000"}, made));
             ASSERT_EQ(r.status, 0) << r.err;
         }
-        whole = new program_result(run_experiments_binary(*shared, with(batch, {"--csv", "whole.csv"})));
+        whole = new program_result(
+            run_experiments_binary(*shared, with(batch, {"--csv", "whole.csv"})));
         ASSERT_EQ(whole->status, 0) << whole->err;
     }
     static void TearDownTestSuite() {
@@ -78,8 +79,8 @@ class Resume : public ::testing::Test {
 
     // 2 instances x 3 methods x 10 seeds: 60 runs of a few milliseconds each.
     static inline const std::vector<std::string> batch = {
-        "--instance", "a.txt", "--instance", "b.txt", "--methods", "sa,tabu,grasp", "--runs",
-        "10",         "--sa-cooling", "0.998", "--threads", "3"};
+        "--instance", "a.txt", "--instance",   "b.txt", "--methods", "sa,tabu,grasp",
+        "--runs",     "10",    "--sa-cooling", "0.998", "--threads", "3"};
     static inline scratch_dir* shared = nullptr;
     static inline program_result* whole = nullptr;
     scratch_dir dir;
@@ -99,9 +100,9 @@ void PrintTo(const interrupt_point& p, std::ostream* os) {
 // Before the first run, within the first instance, on its last runs, early in
 // the second and just before the end; by SIGINT and SIGTERM.
 const interrupt_point interrupt_points[] = {
-    {"before_any_run", 0, SIGINT, 130},     {"first_run", 1, SIGTERM, 143},
-    {"first_instance", 13, SIGINT, 130},    {"end_of_first_instance", 29, SIGTERM, 143},
-    {"second_instance", 37, SIGINT, 130},   {"last_runs", 54, SIGTERM, 143},
+    {"before_any_run", 0, SIGINT, 130},   {"first_run", 1, SIGTERM, 143},
+    {"first_instance", 13, SIGINT, 130},  {"end_of_first_instance", 29, SIGTERM, 143},
+    {"second_instance", 37, SIGINT, 130}, {"last_runs", 54, SIGTERM, 143},
 };
 
 class ResumeAfter : public Resume, public ::testing::WithParamInterface<interrupt_point> {};
@@ -222,19 +223,40 @@ void PrintTo(const refused_resume& c, std::ostream* os) {
 void unchanged(const scratch_dir&) {}
 
 const refused_resume refused_resumes[] = {
-    {"a_new_batch_over_the_journal", {}, unchanged, 2,
+    {"a_new_batch_over_the_journal",
+     {},
+     unchanged,
+     2,
      "ha o diario r.csv.journal, de um lote que nao terminou ("},
-    {"other_runs", {"--resume", "--runs", "9"}, unchanged, 2,
+    {"other_runs",
+     {"--resume", "--runs", "9"},
+     unchanged,
+     2,
      "--resume: o diario r.csv.journal e de outro lote: runs = 10 nele, runs = 9 agora"},
-    {"other_parameter", {"--resume", "--sa-cooling", "0.9"}, unchanged, 2,
+    {"other_parameter",
+     {"--resume", "--sa-cooling", "0.9"},
+     unchanged,
+     2,
      "sa-cooling = 0.998 nele, sa-cooling = 0.9 agora"},
-    {"a_budget_added", {"--resume", "--budget-evaluations", "5000"}, unchanged, 2,
+    {"a_budget_added",
+     {"--resume", "--budget-evaluations", "5000"},
+     unchanged,
+     2,
      "budget-evaluations = 5000 agora, ausente nele"},
-    {"other_start", {"--resume", "--start", "aleatoria"}, unchanged, 2,
+    {"other_start",
+     {"--resume", "--start", "aleatoria"},
+     unchanged,
+     2,
      "start = \"gulosa\" nele, start = \"aleatoria\" agora"},
-    {"another_shard", {"--resume", "--shard", "1/2"}, unchanged, 2,
+    {"another_shard",
+     {"--resume", "--shard", "1/2"},
+     unchanged,
+     2,
      "shard = \"1/1\" nele, shard = \"1/2\" agora"},
-    {"trajectories_it_lacks", {"--resume", "--log", "L"}, unchanged, 2,
+    {"trajectories_it_lacks",
+     {"--resume", "--log", "L"},
+     unchanged,
+     2,
      "nao tem as trajetorias das execucoes"},
     {"an_instance_changed",
      {"--resume"},
@@ -250,7 +272,10 @@ const refused_resume refused_resumes[] = {
      },
      1,
      "nao e o cabecalho de um diario de mochila-experimentos"},
-    {"no_file_to_sit_beside", {"--resume", "--csv", "/dev/null"}, unchanged, 2,
+    {"no_file_to_sit_beside",
+     {"--resume", "--csv", "/dev/null"},
+     unchanged,
+     2,
      "--resume retoma o diario que fica ao lado do CSV"},
 };
 

@@ -147,7 +147,8 @@ const merge_refusal merge_refusals[] = {
     {"a_seed_the_grid_does_not_put_there",
      [](const std::string& csv) { return with_csv_field(csv, 2, "seed", "1000"); },
      "a execucao 3 da grade e a do metodo sa com a semente 1003, nao sa com 1000"},
-    {"a_parameter", [](const std::string& csv) { return with_csv_field(csv, 2, "sa_cooling", "0.8"); },
+    {"a_parameter",
+     [](const std::string& csv) { return with_csv_field(csv, 2, "sa_cooling", "0.8"); },
      "shard-1.csv:3: a coluna sa_cooling difere da de shard-1.csv:2 ('0.8' e '0.9')"},
     {"a_budget",
      [](const std::string& csv) { return with_csv_field(csv, 2, "budget_evaluations", "500"); },
@@ -157,8 +158,7 @@ const merge_refusal merge_refusals[] = {
     {"the_exact_limit",
      [](const std::string& csv) { return with_csv_field(csv, 2, "exact_time", "30"); },
      "a coluna exact_time difere"},
-    {"the_grid",
-     [](const std::string& csv) { return with_csv_field(csv, 2, "grid_runs", "5"); },
+    {"the_grid", [](const std::string& csv) { return with_csv_field(csv, 2, "grid_runs", "5"); },
      "a coluna grid_runs difere"},
     {"a_version", [](const std::string& csv) { return with_csv_field(csv, 2, "version", "0.0.1"); },
      "a coluna version difere"},
@@ -214,7 +214,8 @@ TEST_F(Grid, MergeRefusesFilesThatAreNotOneGrid) {
     };
     const refusal refusals[] = {
         {{files[0], files[1], files[2], files[1]},
-         "aparece duas vezes: shard-2.csv:2 e shard-2.csv:2", 1},
+         "aparece duas vezes: shard-2.csv:2 e shard-2.csv:2",
+         1},
         {{files[0], "other.csv"}, "other.csv:1: o cabecalho", 1},
         {{files[0], "absent.csv"}, "absent.csv nao pode ser aberto", 1},
         {{files[0], "."}, ". e uma pasta, nao um CSV de mochila-experimentos", 1},
@@ -224,7 +225,8 @@ TEST_F(Grid, MergeRefusesFilesThatAreNotOneGrid) {
          1},
         {{"--csv", files[0], files[0], files[1], files[2]}, "e o mesmo arquivo que a entrada", 2},
         {{"--csv", files[0] + ".toml", files[0], files[1], files[2]},
-         "e o mesmo arquivo que a entrada", 2},
+         "e o mesmo arquivo que a entrada",
+         2},
         {{"--bogus", files[0]}, "opcao desconhecida: '--bogus'", 2},
         {{}, "nenhum arquivo CSV", 2},
     };
@@ -267,9 +269,10 @@ std::map<std::string, std::vector<std::string>> folder_files(const std::string& 
 TEST_F(Grid, MergeWritesEveryOutputOfTheUnshardedBatch) {
     const std::vector<std::string> budget = {"--budget-evaluations", "400", "--restarts"};
     auto outputs = [](const std::string& name) {
-        return std::vector<std::string>{"--csv",  name + ".csv",   "--log",     name + "-log",
-                                        "--stats", "--stats-csv",  name + "-stats.csv",
-                                        "--cd-data", name + "-cd.txt", "--report", name + "-page"};
+        return std::vector<std::string>{
+            "--csv",       name + ".csv",       "--log",     name + "-log",    "--stats",
+            "--stats-csv", name + "-stats.csv", "--cd-data", name + "-cd.txt", "--report",
+            name + "-page"};
     };
     program_result one = run_experiments_binary(dir, with(with(batch, budget), outputs("one")));
     ASSERT_EQ(one.status, 0) << one.err;
@@ -290,7 +293,8 @@ TEST_F(Grid, MergeWritesEveryOutputOfTheUnshardedBatch) {
     ASSERT_FALSE(tables.empty());
     EXPECT_EQ(std::vector<std::string>(tables.begin(), tables.end() - 1),
               std::vector<std::string>(expected.begin(), expected.end() - 1));
-    EXPECT_EQ(tables.back().rfind("Pagina do lote: merged-page/index.html", 0), 0u) << tables.back();
+    EXPECT_EQ(tables.back().rfind("Pagina do lote: merged-page/index.html", 0), 0u)
+        << tables.back();
     EXPECT_EQ(csv_without_times(dir.read("merged.csv")), csv_without_times(dir.read("one.csv")));
     EXPECT_EQ(dir.read("merged-stats.csv"), dir.read("one-stats.csv"));
     EXPECT_EQ(dir.read("merged-cd.txt"), dir.read("one-cd.txt"));
@@ -323,13 +327,15 @@ TEST_F(Grid, MergeNamesEveryShardLeftOut) {
         }
         program_result merged = run_experiments_binary(dir, args);
         EXPECT_EQ(merged.status, 1);
-        std::string expected = std::string(missing.size() > 1 ? "faltam as fatias " : "falta a fatia ") +
-                               names + " da grade de 24 execucoes: as execucoes ";
+        std::string expected =
+            std::string(missing.size() > 1 ? "faltam as fatias " : "falta a fatia ") + names +
+            " da grade de 24 execucoes: as execucoes ";
         EXPECT_NE(merged.err.find(expected), std::string::npos) << merged.err;
     }
     files = run_shards(30);
     files.resize(24);
-    program_result merged = run_experiments_binary(dir, with({"merge", "--csv", "merged.csv"}, files));
+    program_result merged =
+        run_experiments_binary(dir, with({"merge", "--csv", "merged.csv"}, files));
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(csv_without_times(dir.read("merged.csv")), csv_without_times(dir.read("whole.csv")));
 }
@@ -346,9 +352,13 @@ void PrintTo(const mixed_case& c, std::ostream* os) {
 }
 
 const mixed_case mixed_cases[] = {
-    {"a_budget_and_restarts", {"--budget-evaluations", "20000", "--restarts"}, true,
+    {"a_budget_and_restarts",
+     {"--budget-evaluations", "20000", "--restarts"},
+     true,
      "shard-2.csv.toml e shard-1.csv.toml diferem em budget-evaluations"},
-    {"a_budget_and_restarts_csv_alone", {"--budget-evaluations", "20000", "--restarts"}, false,
+    {"a_budget_and_restarts_csv_alone",
+     {"--budget-evaluations", "20000", "--restarts"},
+     false,
      "a coluna budget_evaluations difere"},
     {"the_exact_limit", {"--exact-time", "30"}, false, "a coluna exact_time difere"},
     {"the_start", {"--start", "aleatoria"}, false, "a solucao inicial difere das outras execucoes"},

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "mochila/version.h"
 #include "support/experiments_support.h"
 #include "support/test_support.h"
 #include "support/text.h"
-#include "mochila/version.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void make_instances(const scratch_dir& dir) {
 
 struct study_case {
     const char* name;
-    std::vector<std::string> args;  // without --csv
+    std::vector<std::string> args;   // without --csv
     std::vector<std::string> lines;  // some lines its file must hold
 };
 
@@ -42,9 +42,29 @@ void PrintTo(const study_case& c, std::ostream* os) {
 
 const study_case study_cases[] = {
     {"instances_budget_restarts_and_parameters",
-     {"--instance", "a.txt", "--instance", "b.txt", "--methods", "sa,tabu,vns", "--runs", "3",
-      "--seed", "7", "--start", "parcial", "--budget-evaluations", "4000", "--restarts",
-      "--sa-cooling", "0.9", "--vns-cycles", "5", "--exact-time", "30", "--threads", "2"},
+     {"--instance",
+      "a.txt",
+      "--instance",
+      "b.txt",
+      "--methods",
+      "sa,tabu,vns",
+      "--runs",
+      "3",
+      "--seed",
+      "7",
+      "--start",
+      "parcial",
+      "--budget-evaluations",
+      "4000",
+      "--restarts",
+      "--sa-cooling",
+      "0.9",
+      "--vns-cycles",
+      "5",
+      "--exact-time",
+      "30",
+      "--threads",
+      "2"},
      {"instance = [\"a.txt\", \"b.txt\"]", "methods = \"sa,tabu,vns\"", "start = \"parcial\"",
       "budget-evaluations = 4000", "restarts = true", "sa-cooling = 0.9", "vns-cycles = 5",
       "exact-time = 30", "threads = 2"}},
@@ -60,8 +80,8 @@ const study_case study_cases[] = {
     {"a_command_as_a_method",
      {"--instance", "a.txt", "--external",
       "greedy=" + std::string(MOCHILA_DATA_DIR) + "/../examples/external/restart_greedy.sh",
-      "--external-param", "greedy:restarts=5", "--external-time", "30", "--methods",
-      "greedy,sa", "--runs", "2"},
+      "--external-param", "greedy:restarts=5", "--external-time", "30", "--methods", "greedy,sa",
+      "--runs", "2"},
      {"external-param = [\"greedy:restarts=5\"]", "external-time = 30", "greedy-restarts = 5",
       "methods = \"greedy,sa\""}},
 };
@@ -71,7 +91,8 @@ class StudyFile : public ::testing::TestWithParam<study_case> {};
 TEST_P(StudyFile, RunsTheSameStudyAgain) {
     scratch_dir dir;
     make_instances(dir);
-    program_result first = run_experiments_binary(dir, with(GetParam().args, {"--csv", "first.csv"}));
+    program_result first =
+        run_experiments_binary(dir, with(GetParam().args, {"--csv", "first.csv"}));
     ASSERT_EQ(first.status, 0) << first.err;
     std::string study = dir.read("first.csv.toml");
     for (const std::string& line : GetParam().lines) {
@@ -82,7 +103,8 @@ TEST_P(StudyFile, RunsTheSameStudyAgain) {
         << study;
 
     // The file alone, with only where the CSV goes changed on the command line.
-    program_result again = run_experiments_binary(dir, {"--config", "first.csv.toml", "--csv", "again.csv"});
+    program_result again =
+        run_experiments_binary(dir, {"--config", "first.csv.toml", "--csv", "again.csv"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(csv_without_times(dir.read("again.csv")), csv_without_times(dir.read("first.csv")));
@@ -100,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Studies, StudyFile, ::testing::ValuesIn(study_cases),
 
 struct config_case {
     const char* name;
-    const char* contents;            // of cfg.toml; nullptr: not written
-    std::vector<std::string> args;   // after the instance's
+    const char* contents;           // of cfg.toml; nullptr: not written
+    std::vector<std::string> args;  // after the instance's
     int status;
-    const char* message;             // in standard error; "" for none
-    const char* column = "";         // of the CSV, whose every row then holds value
+    const char* message;      // in standard error; "" for none
+    const char* column = "";  // of the CSV, whose every row then holds value
     const char* value = "";
 };
 
@@ -113,33 +135,77 @@ void PrintTo(const config_case& c, std::ostream* os) {
 }
 
 const config_case config_cases[] = {
-    {"an_unknown_key", "bogus = 1\n", {"--config", "cfg.toml"}, 2,
+    {"an_unknown_key",
+     "bogus = 1\n",
+     {"--config", "cfg.toml"},
+     2,
      "mochila-experimentos: cfg.toml: chave desconhecida: bogus\n"},
-    {"an_unknown_section", "[outra]\nk = 1\n", {"--config", "cfg.toml"}, 2,
+    {"an_unknown_section",
+     "[outra]\nk = 1\n",
+     {"--config", "cfg.toml"},
+     2,
      "cfg.toml: secao desconhecida: [outra]"},
-    {"a_subcommand", "generate = true\n", {"--config", "cfg.toml"}, 2,
+    {"a_subcommand",
+     "generate = true\n",
+     {"--config", "cfg.toml"},
+     2,
      "cfg.toml: chave desconhecida: generate"},
-    {"a_value_refused", "runs = 0\n", {"--config", "cfg.toml"}, 2,
+    {"a_value_refused",
+     "runs = 0\n",
+     {"--config", "cfg.toml"},
+     2,
      "valor invalido para --runs: '0'"},
-    {"a_flag_with_a_value", "restarts = 3\n", {"--config", "cfg.toml"}, 2,
+    {"a_flag_with_a_value",
+     "restarts = 3\n",
+     {"--config", "cfg.toml"},
+     2,
      "cfg.toml: restarts leva true ou false"},
-    {"itself", "config = \"cfg.toml\"\n", {"--config", "cfg.toml"}, 2,
+    {"itself",
+     "config = \"cfg.toml\"\n",
+     {"--config", "cfg.toml"},
+     2,
      "cfg.toml: chave que nao vale num arquivo: config"},
-    {"missing", nullptr, {"--config", "cfg.toml"}, 2,
+    {"missing",
+     nullptr,
+     {"--config", "cfg.toml"},
+     2,
      "O Arquivo cfg.toml (--config) nao pode ser aberto."},
     {"a_folder", nullptr, {"--config", "."}, 2, "O Arquivo . (--config) nao e um arquivo comum."},
-    {"a_device", nullptr, {"--config", "/dev/zero"}, 2,
+    {"a_device",
+     nullptr,
+     {"--config", "/dev/zero"},
+     2,
      "O Arquivo /dev/zero (--config) nao e um arquivo comum."},
-    {"given_twice", "runs = 2\n", {"--config", "cfg.toml", "--config=cfg.toml"}, 2,
+    {"given_twice",
+     "runs = 2\n",
+     {"--config", "cfg.toml", "--config=cfg.toml"},
+     2,
      "--config pode ser dada uma vez so"},
-    {"the_command_line_wins", "runs = 0\nmethods = \"nada\"\n",
-     {"--config", "cfg.toml", "--runs", "2", "--methods", "sa"}, 0, "", "method", "sa"},
-    {"a_flag_set_false", "restarts = false\nruns = 2\nmethods = \"sa\"\n",
-     {"--config", "cfg.toml", "--budget-evaluations", "50"}, 0, "", "restarts", "0"},
-    {"the_command_line_takes_the_other_of_a_pair", "vns-cycles = 3\nruns = 2\nmethods = \"vns\"\n",
-     {"--config", "cfg.toml", "--vns-time", "0.01"}, 0, "", "vns_time", "0.01"},
-    {"a_file_of_another_version", "runs = 2\nmethods = \"sa\"\n[gravado]\nversao = \"0.0.1\"\n",
-     {"--config", "cfg.toml"}, 0,
+    {"the_command_line_wins",
+     "runs = 0\nmethods = \"nada\"\n",
+     {"--config", "cfg.toml", "--runs", "2", "--methods", "sa"},
+     0,
+     "",
+     "method",
+     "sa"},
+    {"a_flag_set_false",
+     "restarts = false\nruns = 2\nmethods = \"sa\"\n",
+     {"--config", "cfg.toml", "--budget-evaluations", "50"},
+     0,
+     "",
+     "restarts",
+     "0"},
+    {"the_command_line_takes_the_other_of_a_pair",
+     "vns-cycles = 3\nruns = 2\nmethods = \"vns\"\n",
+     {"--config", "cfg.toml", "--vns-time", "0.01"},
+     0,
+     "",
+     "vns_time",
+     "0.01"},
+    {"a_file_of_another_version",
+     "runs = 2\nmethods = \"sa\"\n[gravado]\nversao = \"0.0.1\"\n",
+     {"--config", "cfg.toml"},
+     0,
      "aviso: cfg.toml foi gravado pela versao 0.0.1; esta e a "},
 };
 

@@ -171,7 +171,10 @@ const mismatch_case mismatch_cases[] = {
      "a instancia 1 e a b.txt nele, c.txt agora"},
     {"a_changed_instance", [](journal_header& b) { b.instances[1].fingerprint = "1"; },
      "a instancia set.txt:100% mudou desde que ele foi gravado"},
-    {"an_instance_more", [](journal_header& b) { b.instances.push_back({"d.txt", "2"}); },
+    {"an_instance_more",
+     [](journal_header& b) {
+         b.instances.push_back({"d.txt", "2"});
+     },
      "2 instancias nele, 3 agora"},
 };
 

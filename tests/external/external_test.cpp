@@ -3,7 +3,6 @@
 // with their status and message, killed when they overstay, and never hold
 // the batch; good ones are in the table, the CSV and the log like any method.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -283,8 +282,8 @@ TEST_F(External, ShippedCommandsGiveTheSameRunsAtAnyThreadCountAndMergeBack) {
     EXPECT_EQ(table_without_times(merged.out), table_without_times(one.out));
     // Shards whose study files name other commands are other batches.
     std::string study = dir.read("shard2.csv.toml");
-    dir.write("shard2.csv.toml", study.replace(study.find("external-time = 60"), 18,
-                                               "external-time = 30"));
+    dir.write("shard2.csv.toml",
+              study.replace(study.find("external-time = 60"), 18, "external-time = 30"));
     merged = run_experiments_binary(dir, merge);
     EXPECT_EQ(merged.status, 1);
     EXPECT_NE(merged.err.find("shard1.csv.toml diferem em external-time"), std::string::npos)
@@ -292,11 +291,22 @@ TEST_F(External, ShippedCommandsGiveTheSameRunsAtAnyThreadCountAndMergeBack) {
 
     // Interrupted after a failed run and resumed, the batch keeps its status
     // and message: the journal has them.
-    std::vector<std::string> args = {"--instance", dir.file("items.txt"), "--external",
-                                     "greedy=" + examples + "restart_greedy.sh", "--external",
-                                     "lies=" + dir.file("lies.sh"), "--methods", "greedy,lies,sa",
-                                     "--runs", "3", "--external-param", "greedy:restarts=20",
-                                     "--threads", "1", "--csv", "r.csv"};
+    std::vector<std::string> args = {"--instance",
+                                     dir.file("items.txt"),
+                                     "--external",
+                                     "greedy=" + examples + "restart_greedy.sh",
+                                     "--external",
+                                     "lies=" + dir.file("lies.sh"),
+                                     "--methods",
+                                     "greedy,lies,sa",
+                                     "--runs",
+                                     "3",
+                                     "--external-param",
+                                     "greedy:restarts=20",
+                                     "--threads",
+                                     "1",
+                                     "--csv",
+                                     "r.csv"};
     signalled_run stopped = signal_experiments_once(
         dir, args,
         [&]() {

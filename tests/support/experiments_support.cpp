@@ -3,10 +3,9 @@
 #include <dirent.h>
 #include <signal.h>
 
-#include <cstdio>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "commands/program.h"
@@ -65,8 +64,8 @@ signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<
                                       const std::string& prefix, int signal, double settle_seconds,
                                       double timeout_seconds) {
     return signal_experiments_once(
-        dir, args, [&]() { return has_name_starting(dir.path(), prefix); }, signal,
-        settle_seconds, timeout_seconds);
+        dir, args, [&]() { return has_name_starting(dir.path(), prefix); }, signal, settle_seconds,
+        timeout_seconds);
 }
 
 signalled_run signal_experiments_once(const scratch_dir& dir, const std::vector<std::string>& args,
