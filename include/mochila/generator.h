@@ -63,7 +63,8 @@ std::string generator_params_error(const generator_params& params);
 // The instance of these parameters, named
 // "<family>_<n>_<R>_<h>_<H>_<seed>", without a known optimum.
 // Throws std::invalid_argument with generator_params_error's message when the
-// parameters are not valid.
+// parameters are not valid. The readers refuse some valid ones (one item, an
+// objective past 64 bits): generate checks what it draws as they do.
 instance_data generate_instance(const generator_params& params);
 
 // floor(index / (of + 1) * total_weight) in exact integer arithmetic, for

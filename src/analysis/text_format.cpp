@@ -1,13 +1,14 @@
 #include "analysis/text_format.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "language/language.h"
+#include "runtime/error_reason.h"
 
 std::string printf_string(const char* pattern, ...) {
     std::va_list args;
@@ -40,10 +41,15 @@ std::string write_text_file(const std::string& path, const std::string& text) {
     std::error_code ec;
     const std::filesystem::path where(path);
     if (where.has_parent_path()) std::filesystem::create_directories(where.parent_path(), ec);
-    std::ofstream out(where, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (ec || !out)
-        return tr("Nao foi possivel escrever ") + path;
-    return std::string();
+    errno = 0;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    int failure = out == nullptr ? errno : 0;
+    if (out != nullptr) {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() && failure == 0) {
+            failure = errno != 0 ? errno : EIO;
+        }
+        if (std::fclose(out) != 0 && failure == 0) failure = errno != 0 ? errno : EIO;
+    }
+    if (failure == 0) return std::string();
+    return tr("Nao foi possivel escrever ") + path + " (" + tr(error_reason(failure)) + ")";
 }

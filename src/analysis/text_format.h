@@ -11,5 +11,5 @@ __attribute__((format(printf, 1, 2))) std::string printf_string(const char* patt
 std::string csv_field(const std::string& s);
 
 // Writes text to path, replacing the file and making the folders it needs.
-// Returns an empty string, or "Nao foi possivel escrever <path>".
+// Returns an empty string, or "Nao foi possivel escrever <path> (<reason>)".
 std::string write_text_file(const std::string& path, const std::string& text);

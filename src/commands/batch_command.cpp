@@ -244,6 +244,17 @@ int run_loaded(const experiment_options& options, const method_list& methods,
     shown.style = choose_progress_style(isatty(STDERR_FILENO) != 0, options.progress);
     const long long total = options.optimum_only ? 0 : shard_runs(config, instances.size());
     config.progress = &progress;
+    if (shown.style != progress_style::none) {
+        progress_grid grid;
+        for (const batch_instance& entry : instances) {
+            grid.items.push_back(entry.inst.n);
+        }
+        grid.methods = static_cast<int>(config.methods.size());
+        grid.runs = config.runs;
+        grid.shard_index = config.shard_index;
+        grid.shard_count = config.shard_count;
+        plan_progress(progress, std::move(grid));
+    }
 
     anytime_record trajectories;
     long long failed_total = 0;
@@ -273,6 +284,7 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         if (options.optimum_only) {
             continue;
         }
+        progress_instance(progress, i);
         if (++begun == 1) {
             start_progress(progress, total - journal.resumed, shown);
         } else {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "commands/batch_command.h"
+#include "language/language.h"
 #include "mochila/version.h"
 #include "outputs/output_file.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 std::string failure_text(const journal_failure& failure) {
     return failure.what + (failure.errnum != 0
-                               ? std::string(" (") + error_reason(failure.errnum) + ")"
+                               ? std::string(" (") + tr(error_reason(failure.errnum)) + ")"
                                : std::string());
 }
 
@@ -166,7 +167,7 @@ void close_batch_journal(batch_journal& journal, int status, bool incomplete) {
     }
     if (journal.file.write_errno != 0) {
         report_error("aviso: o diario %s nao pode ser gravado ate o fim (%s)\n",
-                     journal.file.path.c_str(), error_reason(journal.file.write_errno));
+                     journal.file.path.c_str(), tr(error_reason(journal.file.write_errno)));
     }
     if (status == 0 && !incomplete) {
         journal_failure failure;

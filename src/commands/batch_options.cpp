@@ -158,7 +158,8 @@ void declare_instance_options(option_set& declared, const format_list& formats,
                          group, 2, max_items, options.n);
     declared.add_integer(
         "--capacity", "C",
-        tr("capacidade da mochila, 0 ou mais (padrao: ") + std::to_string(defaults.capacity) + ")",
+        tr("capacidade da mochila, de 0 a ") + std::to_string(INT_MAX) + tr(" (padrao: ") +
+            std::to_string(defaults.capacity) + ")",
         group, 0, INT_MAX, options.capacity);
 }
 
@@ -300,8 +301,12 @@ std::string mismatch_message(const std::string& message) {
         return tr("a opcao --") + message.substr(0, override_text) + tr(" nao aceita valor");
     }
     std::size_t colon = message.find(':');
-    return tr("a opcao ") + (colon == std::string::npos ? message : message.substr(0, colon)) +
-           tr(" precisa de um valor");
+    const std::string option = colon == std::string::npos ? message : message.substr(0, colon);
+    // "--method: At Most 1 required but received 2": one given twice.
+    if (message.find("but received") != std::string::npos) {
+        return tr("a opcao ") + option + tr(" foi dada mais de uma vez");
+    }
+    return tr("a opcao ") + option + tr(" precisa de um valor");
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "cli/help_layout.h"
 #include "cli/option_set.h"
 #include "instances/single_file.h"
+#include "instances/usable.h"
 #include "language/language.h"
 #include "outputs/output_file.h"
 #include "runtime/io.h"
@@ -34,12 +35,22 @@ const char* generate_formulas_text() {
         "argumentos dao o mesmo arquivo em qualquer maquina.\n"
         "\n"
         "Saida: 0 em sucesso, 1 se o arquivo de saida nao pode ser gravado, 2 para opcao ou "
-        "valor invalido.");
+        "valor invalido, como os que dao uma instancia que os leitores recusam (sua funcao "
+        "objetivo nao cabe na aritmetica de 64 bits).");
 }
 
 int run_generate(const generate_options& options, std::string& error) {
     instance_data inst =
         allocating(tr("a instancia gerada"), [&]() { return generate_instance(options.params); });
+    // The readers' own check, so that every file written is one they take;
+    // values that make an instance no reader takes are bad values.
+    usability verdict = check_usable(inst.weights, inst.benefits, inst.capacity);
+    if (verdict != usability::usable) {
+        error = "a instancia gerada (n = " + std::to_string(options.params.n) +
+                ", R = " + std::to_string(options.params.range) +
+                tr(") seria recusada: ") + usability_message(verdict, inst.weights.size());
+        return 2;
+    }
     if (options.output_path.empty()) {
         // The console may hold text of its own; the file goes after it.
         out_flush();
@@ -92,9 +103,10 @@ void define_generate(CLI::App& sub, generate_options& options, std::string& refu
             return std::string();
         });
     declared.add_integer("--items", "N",
-                         tr("numero de itens, de 1 a ") + std::to_string(INT_MAX) +
-                             tr(" (padrao: ") + std::to_string(defaults.n) + ")",
-                         instance, 1, INT_MAX, params.n);
+                         tr("numero de itens, de ") + std::to_string(min_items) + tr(" a ") +
+                             std::to_string(INT_MAX) + tr(" (padrao: ") +
+                             std::to_string(defaults.n) + ")",
+                         instance, min_items, INT_MAX, params.n);
     declared.add_integer(
         "--range", "R",
         tr("faixa dos pesos e beneficios, 1 ou mais, ate onde cabem em int (padrao: ") +

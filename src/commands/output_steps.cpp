@@ -31,6 +31,9 @@ outputs_in_use::~outputs_in_use() {
 
 int check_outputs(const std::vector<batch_output*>& outputs, const batch_plan& plan) {
     output_error error;
+    if (!check_destinations(outputs, plan, error)) {
+        return refuse(error);
+    }
     for (batch_output* output : outputs) {
         if (!output->check(plan, error)) {
             return refuse(error);

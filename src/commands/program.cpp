@@ -147,7 +147,8 @@ int run_experiments(const std::vector<std::string>& given, const program_parts& 
 }
 
 int batch_main(int argc, char** argv, const program_parts& parts) {
-    prepare_standard_streams();
+    // A closed output is taken as "not wanted": the result files still come.
+    prepare_standard_streams(closed_output::discards);
     // Before any result file is begun, so that none is ever left half-made.
     install_interrupt_cleanup(program_name);
     run_settings settings = run_settings::console(output_sink::to_stream(stdout), stdin);

@@ -207,6 +207,8 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
             if (config.progress != nullptr) {
                 run_started(*config.progress);
             }
+            int measured = -1;  // a run that failed is not a measure of its method
+            double took = 0;
             try {
                 run_result r = silent_run(inst, *config.methods[i], config.start, seed,
                                           config.values, config.limits);
@@ -226,6 +228,8 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                 }
                 r.seed = seed;
                 r.task = results[i][k].task;
+                measured = r.failure_status.empty() ? i : -1;
+                took = r.seconds;
                 if (config.journal != nullptr) {
                     journal_run(*config.journal, r, config.methods[i]->name);
                 }
@@ -240,7 +244,7 @@ std::vector<std::vector<run_result>> run_batch(const instance& inst, const batch
                 stop.store(true);
             }
             if (config.progress != nullptr) {
-                run_finished(*config.progress);
+                run_finished(*config.progress, measured, took);
             }
         }
     };

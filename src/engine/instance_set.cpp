@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -47,6 +49,15 @@ instance_set_outcome refused(const std::string& error) {
 void load_two_files(const instance_request& request, instance_set_outcome& outcome) {
     batch_instance entry;
     std::string failure;
+    // The menu's message calls it a file; the batch says what it is.
+    for (const auto& [path, option] : {std::pair{&request.weights_path, "--weights"},
+                                       std::pair{&request.benefits_path, "--benefits"}}) {
+        if (is_folder(*path)) {
+            outcome.error = printable_name(*path) + " (" + option + ") e uma pasta, nao um arquivo.";
+            outcome.status = 1;
+            return;
+        }
+    }
     if (!load_instance(request.weights_path.c_str(), request.benefits_path.c_str(), request.n,
                        request.capacity, entry.inst, failure, request.widest)) {
         if (!failure.empty() && failure.back() == '\n') {
@@ -73,9 +84,40 @@ void load_two_files(const instance_request& request, instance_set_outcome& outco
         outcome.status = 1;
         return;
     }
-    entry.label = request.weights_path + " e " + request.benefits_path;
-    entry.csv_name = request.weights_path + "+" + request.benefits_path;
+    const std::string weights = printable_name(request.weights_path);
+    const std::string benefits = printable_name(request.benefits_path);
+    entry.label = weights + " e " + benefits;
+    entry.csv_name = weights + "+" + benefits;
     outcome.instances.push_back(std::move(entry));
+}
+
+// The k-th instance of a name already taken gets "#k" (the next free one)
+// after both of its names, so that no two instances of a batch share one:
+// the anytime tables, the log and merge tell instances apart by name.
+void make_names_unique(instance_set_outcome& outcome) {
+    std::map<std::string, int> seen;
+    std::set<std::string> taken;
+    for (const batch_instance& entry : outcome.instances) {
+        taken.insert(entry.csv_name);
+    }
+    for (batch_instance& entry : outcome.instances) {
+        int& count = seen[entry.csv_name];
+        if (++count == 1) {
+            continue;
+        }
+        std::string suffix;
+        for (int k = count;; k++) {
+            suffix = "#" + std::to_string(k);
+            if (taken.insert(entry.csv_name + suffix).second) {
+                break;
+            }
+        }
+        outcome.warnings.push_back("a instancia " + entry.label +
+                                   " aparece mais de uma vez no lote; esta se chama " +
+                                   entry.label + suffix);
+        entry.label += suffix;
+        entry.csv_name += suffix;
+    }
 }
 
 bool load_file(const std::string& path, const instance_request& request,
@@ -91,17 +133,20 @@ bool load_file(const std::string& path, const instance_request& request,
         // and its message.
         format = detect_format(*request.formats, bytes);
     }
+    // Messages and names show the path as a terminal may print it.
+    const std::string shown = printable_name(path);
     if (!readable ||
-        !read_instance_bytes(bytes, path, *request.formats, format, read, error)) {
-        outcome.error = error;
+        !read_instance_bytes(bytes, shown, *request.formats, format, read, error)) {
+        outcome.error = readable ? error : shown + error.substr(path.size());
         outcome.status = 1;
         return false;
     }
     bool named = format->named_instances;
     for (instance_data& data : read) {
         batch_instance entry;
-        entry.label = named ? path + ": " + data.name : path;
-        entry.csv_name = named ? path + ":" + data.name : path;
+        const std::string name = printable_name(data.name);
+        entry.label = named ? shown + ": " + name : shown;
+        entry.csv_name = named ? shown + ":" + name : shown;
         usability verdict =
             check_usable(data.weights, data.benefits, data.capacity, request.widest);
         if (verdict != usability::usable) {
@@ -202,10 +247,27 @@ instance_set_outcome load_every_instance(const instance_request& request) {
             }
         }
     }
+    make_names_unique(outcome);
     return outcome;
 }
 
 }  // namespace
+
+std::string printable_name(const std::string& name) {
+    std::string shown;
+    for (char ch : name) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        } else {
+            shown += ch;
+        }
+    }
+    return shown;
+}
 
 instance_set_outcome load_instance_set(const instance_request& request) {
     instance_set_outcome outcome = load_every_instance(request);
@@ -240,7 +302,13 @@ instance_set_outcome load_one_instance(const std::string& label, const instance_
     const std::string by_place = file + tr(":K (de 1 a ") + count + ")";
     std::vector<std::size_t> named;
     for (std::size_t i = 0; picked && i < all.size(); i++) {
-        if (all[i].csv_name == label) {
+        // A name repeated in the file was made unique with "#k" after it.
+        const std::string& name = all[i].csv_name;
+        const std::size_t at = label.size();
+        const bool renamed = name.size() > at + 1 && name.compare(0, at, label) == 0 &&
+                             name[at] == '#' &&
+                             name.find_first_not_of("0123456789", at + 1) == std::string::npos;
+        if (name == label || renamed) {
             named.push_back(i);
         }
     }

@@ -29,6 +29,8 @@ struct instance_request {
     arithmetic_width widest = arithmetic_width::bits_64;
 };
 
+// Both names are printable (printable_name) and unique in a batch: the k-th
+// instance of a name already taken gets "#k" after it, with a warning.
 struct batch_instance {
     std::string label;     // for the console: "a.txt", "set.txt: knap_1"
     std::string csv_name;  // the CSV's instance column: "a.txt", "set.txt:knap_1"
@@ -43,6 +45,11 @@ struct instance_set_outcome {
     std::string error;                  // the message of the first failure, with its file
     int status = 0;                     // 0, or 1 when a file fails
 };
+
+// A name as it is shown: each control byte (an escape, a NUL, a line end)
+// written \xHH, so that no name from a file moves the terminal's cursor or
+// is cut short; every other byte as it is.
+std::string printable_name(const std::string& name);
 
 // What tells one instance from another whatever its name: 16 hex digits of
 // the FNV-1a hash of n, the capacity, the penalty, the weights and the

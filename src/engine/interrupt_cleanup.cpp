@@ -1,11 +1,16 @@
 #include "engine/interrupt_cleanup.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
+
+#include "runtime/child_groups.h"
 
 namespace {
 
@@ -14,6 +19,7 @@ enum slot_state : int { slot_free = 0, slot_writing = 1, slot_listed = 2 };
 
 struct temporary_slot {
     std::atomic<int> state{slot_free};
+    bool folder = false;  // a folder is removed with all it holds
     char path[PATH_MAX];
 };
 
@@ -21,9 +27,6 @@ struct temporary_slot {
 static_assert(std::atomic<int>::is_always_lock_free);
 
 temporary_slot slots[max_temporary_files];
-
-// 0: free; otherwise a process group to kill.
-std::atomic<int> child_groups[max_child_groups];
 
 // "<program>: interrompido pelo sinal SIGxxx; ..." is assembled at install time
 // but for the signal's name, so that the handler only copies.
@@ -85,17 +88,62 @@ void write_count(long long count) {
 std::atomic<bool> interrupting{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void on_interrupt(int signal) {
-    interrupting.store(true);
-    for (std::atomic<int>& group : child_groups) {
-        int id = group.load(std::memory_order_acquire);
-        if (id > 0) {
-            kill(-id, SIGKILL);
+// Removes what the folder fd holds, then nothing else: its caller removes the
+// folder. Only openat, getdents64, unlinkat and close, on the stack.
+void empty_folder(int fd, int depth) {
+    alignas(8) char entries[4096];
+    for (;;) {
+        long got = syscall(SYS_getdents64, fd, entries, sizeof entries);
+        if (got <= 0) {
+            return;
+        }
+        bool removed = false;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+                continue;
+            }
+            if (unlinkat(fd, name, 0) == 0) {
+                removed = true;
+                continue;
+            }
+            // A folder of its own (the log's are a few levels deep).
+            int inner = depth < 16 ? openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) : -1;
+            if (inner >= 0) {
+                empty_folder(inner, depth + 1);
+                close(inner);
+                removed = unlinkat(fd, name, AT_REMOVEDIR) == 0 || removed;
+            }
+        }
+        // Entries removed while listing: the listing starts over from the top.
+        if (removed) {
+            lseek(fd, 0, SEEK_SET);
         }
     }
+}
+
+void remove_listed(const temporary_slot& slot) {
+    if (!slot.folder) {
+        unlink(slot.path);
+        return;
+    }
+    int fd = open(slot.path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0) {
+        empty_folder(fd, 0);
+        close(fd);
+    }
+    rmdir(slot.path);
+}
+
+extern "C" void on_interrupt(int signal) {
+    interrupting.store(true);
+    // The children first, so that none writes a file after it was removed.
+    kill_child_groups();
     for (temporary_slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == slot_listed) {
-            unlink(slot.path);
+            remove_listed(slot);
         }
     }
     if (stderr_is_terminal) {
@@ -145,7 +193,9 @@ void remove_interrupt_cleanup() {
     }
 }
 
-int list_temporary(const char* path) {
+namespace {
+
+int list_path(const char* path, bool folder) {
     std::size_t length = std::strlen(path);
     if (length >= PATH_MAX) {
         return -1;
@@ -154,11 +204,22 @@ int list_temporary(const char* path) {
         int expected = slot_free;
         if (slots[i].state.compare_exchange_strong(expected, slot_writing)) {
             std::memcpy(slots[i].path, path, length + 1);
+            slots[i].folder = folder;
             slots[i].state.store(slot_listed, std::memory_order_release);
             return i;
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int list_temporary(const char* path) {
+    return list_path(path, false);
+}
+
+int list_temporary_folder(const char* path) {
+    return list_path(path, true);
 }
 
 void forget_temporary(int slot) {
@@ -182,22 +243,6 @@ void forget_journal() {
 
 bool interrupt_under_way() {
     return interrupting.load();
-}
-
-int list_child_group(int group) {
-    for (int i = 0; i < max_child_groups; i++) {
-        int expected = 0;
-        if (child_groups[i].compare_exchange_strong(expected, group)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void forget_child_group(int slot) {
-    if (slot >= 0 && slot < max_child_groups) {
-        child_groups[slot].store(0, std::memory_order_release);
-    }
 }
 
 int listed_temporary_count() {

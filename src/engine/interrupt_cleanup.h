@@ -3,8 +3,10 @@
 // advance, so that on SIGINT, SIGTERM or SIGHUP the handler itself can remove
 // them, say so on standard error and exit with 128 + the signal's number
 // (130, 143, 129) at once, whichever thread the signal lands on and however
-// long the run in progress would still take. The handler uses only unlink,
-// write and _exit on memory prepared beforehand.
+// long the run in progress would still take; the children it started
+// (runtime/child_groups.h) are killed first. The handler uses only kill,
+// unlink, write and _exit on memory prepared beforehand (and, for a folder,
+// openat, getdents64, unlinkat and close).
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,10 @@ void remove_interrupt_cleanup();
 // to forget_temporary, or -1 when the path is too long or every slot is taken.
 int list_temporary(const char* path);
 
+// The same for a folder the program fills before it moves what it holds into
+// place: on a signal it is removed with everything in it.
+int list_temporary_folder(const char* path);
+
 // Takes the path off the list once it was renamed or removed.
 void forget_temporary(int slot);
 
@@ -35,13 +41,6 @@ void forget_journal();
 // Whether the handler runs: a run that ends now was cut short by it (its
 // command killed), and is left out of the journal to be run again.
 bool interrupt_under_way();
-
-// The process groups of commands running as methods (external/), killed by
-// the handler too, so that an interrupted batch leaves none running. One slot
-// per run in flight; list returns -1 when every slot is taken.
-constexpr int max_child_groups = 1024;
-int list_child_group(int group);
-void forget_child_group(int slot);
 
 // Paths still listed, for tests.
 int listed_temporary_count();

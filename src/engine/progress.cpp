@@ -1,5 +1,6 @@
 #include "engine/progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -27,6 +28,13 @@ progress_figures figures_of(progress_monitor& monitor) {
     f.done = monitor.done.load();
     f.in_flight = monitor.in_flight.load();
     f.elapsed = seconds_since(monitor.start);
+    if (!monitor.grid.items.empty()) {
+        std::lock_guard<std::mutex> guard(monitor.cost_lock);
+        f.rest_cost = cost_left(monitor.grid, monitor.costs);
+        for (double seconds : monitor.costs.seconds) {
+            f.spent += seconds;
+        }
+    }
     return f;
 }
 
@@ -66,6 +74,9 @@ void draw_until_finished(progress_monitor& monitor) {
 double estimated_rest(const progress_figures& f) {
     if (f.done <= 0 || f.elapsed <= 0) {
         return -1;
+    }
+    if (f.rest_cost >= 0 && f.spent > 0) {
+        return f.rest_cost * f.elapsed / f.spent;
     }
     double rate = static_cast<double>(f.done) / f.elapsed;
     return static_cast<double>(f.total - f.done) / rate;
@@ -155,9 +166,84 @@ void run_started(progress_monitor& monitor) {
     monitor.in_flight.fetch_add(1);
 }
 
-void run_finished(progress_monitor& monitor) {
+void run_finished(progress_monitor& monitor, int method, double seconds) {
+    if (method >= 0 && static_cast<std::size_t>(method) < monitor.costs.seconds.size()) {
+        std::lock_guard<std::mutex> guard(monitor.cost_lock);
+        progress_costs& c = monitor.costs;
+        const std::size_t m = static_cast<std::size_t>(method);
+        c.done_here[m]++;
+        c.seconds_here[m] += seconds;
+        c.seconds[m] += seconds;
+        c.item_runs[m] += monitor.grid.items[c.instance];
+    }
     monitor.done.fetch_add(1);
     monitor.in_flight.fetch_sub(1);
+}
+
+void plan_progress(progress_monitor& monitor, progress_grid grid) {
+    std::lock_guard<std::mutex> guard(monitor.cost_lock);
+    const std::size_t methods = grid.methods > 0 ? static_cast<std::size_t>(grid.methods) : 0;
+    monitor.grid = std::move(grid);
+    monitor.costs = progress_costs{};
+    monitor.costs.done_here.assign(methods, 0);
+    monitor.costs.seconds_here.assign(methods, 0.0);
+    monitor.costs.seconds.assign(methods, 0.0);
+    monitor.costs.item_runs.assign(methods, 0.0);
+}
+
+void progress_instance(progress_monitor& monitor, std::size_t instance) {
+    std::lock_guard<std::mutex> guard(monitor.cost_lock);
+    if (instance >= monitor.grid.items.size()) {
+        return;
+    }
+    progress_costs& c = monitor.costs;
+    c.instance = instance;
+    std::fill(c.done_here.begin(), c.done_here.end(), 0);
+    std::fill(c.seconds_here.begin(), c.seconds_here.end(), 0.0);
+}
+
+long long grid_runs(const progress_grid& grid, std::size_t instance, int method) {
+    const long long shards = grid.shard_count < 1 ? 1 : grid.shard_count;
+    const long long wanted = grid.shard_index - 1;
+    // The tasks of the cell are base .. base + runs - 1; this shard takes
+    // those with task % shards == wanted.
+    const long long base = (static_cast<long long>(instance) * grid.methods + method) * grid.runs;
+    auto up_to = [&](long long last) {  // tasks 0..last of this shard
+        return last < wanted ? 0 : (last - wanted) / shards + 1;
+    };
+    return up_to(base + grid.runs - 1) - up_to(base - 1);
+}
+
+double cost_left(const progress_grid& grid, const progress_costs& c) {
+    const std::size_t methods = c.seconds.size();
+    double all_seconds = 0;
+    double all_item_runs = 0;
+    for (std::size_t m = 0; m < methods; m++) {
+        all_seconds += c.seconds[m];
+        all_item_runs += c.item_runs[m];
+    }
+    if (all_item_runs <= 0 || c.instance >= grid.items.size()) {
+        return -1;
+    }
+    std::vector<double> per_item(methods);
+    for (std::size_t m = 0; m < methods; m++) {
+        per_item[m] = c.item_runs[m] > 0 ? c.seconds[m] / c.item_runs[m] : all_seconds / all_item_runs;
+    }
+    double left = 0;
+    for (std::size_t m = 0; m < methods; m++) {
+        const int method = static_cast<int>(m);
+        const long long here = grid_runs(grid, c.instance, method) - c.done_here[m];
+        const double each = c.done_here[m] > 0 ? c.seconds_here[m] / static_cast<double>(c.done_here[m])
+                                               : per_item[m] * grid.items[c.instance];
+        left += here > 0 ? static_cast<double>(here) * each : 0.0;
+    }
+    for (std::size_t i = c.instance + 1; i < grid.items.size(); i++) {
+        for (std::size_t m = 0; m < methods; m++) {
+            left += static_cast<double>(grid_runs(grid, i, static_cast<int>(m))) * per_item[m] *
+                    grid.items[i];
+        }
+    }
+    return left;
 }
 
 void finish_progress(progress_monitor& monitor) {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Exit status of a batch stopped by its deadline, its finished runs written.
 constexpr int incomplete_status = 3;
@@ -25,14 +26,50 @@ struct progress_figures {
     long long done = 0;
     long long in_flight = 0;
     double elapsed = 0;  // seconds
+    // The measured cost of what is left, in seconds of runs (summed over the
+    // threads), and of what finished; below 0 when it cannot be told yet.
+    double rest_cost = -1;
+    double spent = 0;
 };
 
 // "Execucoes: 12 de 100 concluidas, 4 em andamento, 0:01:23 decorridos, cerca
 // de 0:09:40 restantes"; before the first run ends the rest is not guessed.
 std::string progress_text(const progress_figures& figures);
 
-// Seconds left at the pace so far; below 0 when nothing has finished yet.
+// Seconds left: the cost left at the rate the finished runs' cost went by so
+// far (which counts the threads and the time between runs), or, without a
+// cost, the runs left at the pace so far; below 0 when nothing has finished.
 double estimated_rest(const progress_figures& figures);
+
+// The grid the runs come from, for the cost of what is left: runs of one
+// method on one instance cost about the same, and a method's cost per item
+// carries over to the instances it has not run on yet.
+struct progress_grid {
+    std::vector<int> items;  // per instance, in the batch's order
+    int methods = 0;
+    int runs = 0;
+    long long shard_index = 1;  // 1..shard_count
+    long long shard_count = 1;
+};
+
+// What the finished runs cost: per method on the instance in progress, and
+// per method over every instance, against the items they ran on.
+struct progress_costs {
+    std::size_t instance = 0;  // the one in progress
+    std::vector<long long> done_here;
+    std::vector<double> seconds_here;
+    std::vector<double> seconds;     // every instance
+    std::vector<double> item_runs;   // sum of the items of each run's instance
+};
+
+// This shard's runs of method m on instance i.
+long long grid_runs(const progress_grid& grid, std::size_t instance, int method);
+
+// Seconds of runs left: the rest of the instance in progress at each
+// method's mean there (or its cost per item), the instances after it at each
+// method's cost per item (a method not measured yet at the mean of those
+// measured). Below 0 before any run has been measured.
+double cost_left(const progress_grid& grid, const progress_costs& costs);
 
 enum class progress_style { none, redraw, lines };
 
@@ -68,6 +105,10 @@ struct progress_monitor {
     bool drawing = false;    // between a start or resume and a suspend
     std::size_t drawn = 0;   // length of the line last redrawn
     std::thread drawer;
+    // Without a grid (empty items) the estimate counts runs.
+    progress_grid grid;
+    std::mutex cost_lock;
+    progress_costs costs;  // under cost_lock
 
     progress_monitor() = default;
     progress_monitor(const progress_monitor&) = delete;
@@ -79,7 +120,13 @@ struct progress_monitor {
 // Starts showing a batch of total runs (no thread for progress_style::none).
 void start_progress(progress_monitor& monitor, long long total, const progress_options& options);
 void run_started(progress_monitor& monitor);
-void run_finished(progress_monitor& monitor);
+// A run of method (its index in the grid; below 0: not measured) that took
+// seconds.
+void run_finished(progress_monitor& monitor, int method = -1, double seconds = 0);
+// The grid of the runs (before start_progress), and the instance whose runs
+// come next.
+void plan_progress(progress_monitor& monitor, progress_grid grid);
+void progress_instance(progress_monitor& monitor, std::size_t instance);
 // Draws the figures (ending a redrawn line) and stops the thread, keeping the
 // counters and the clock: between an instance's runs and the next instance's,
 // while standard output gets its tables, nothing is drawn over them.

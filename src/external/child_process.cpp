@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "engine/interrupt_cleanup.h"
+#include "runtime/child_groups.h"
 
 extern char** environ;
 

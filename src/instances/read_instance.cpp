@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "instances/text_lines.h"
 #include "instances/usable.h"
@@ -60,7 +62,8 @@ bool read_instance_file(const std::string& path, const format_list& formats,
            read_instance_bytes(bytes, path, formats, format, out, error);
 }
 
-bool read_file_bytes(const std::string& path, std::string& bytes, std::string& error) {
+bool read_file_bytes(const std::string& path, std::string& bytes, std::string& error,
+                     std::size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         error = path + ": o arquivo nao pode ser aberto";
@@ -73,14 +76,48 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& e
         error = path + ": o arquivo nao pode ser aberto";
         return false;
     }
+    const std::string too_large = path + ": o arquivo passa de " + std::to_string(limit) +
+                                  " bytes, o maximo de um arquivo de instancia";
     bytes.clear();
-    char buffer[65536];
+    if (S_ISREG(info.st_mode)) {
+        if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+            std::fclose(file);
+            error = too_large;
+            return false;
+        }
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    // A stream (a pipe, a device) says nothing of its length: it is read in
+    // pieces, the bound checked as they come, and joined once it is known to
+    // be within it, so that a refusal never holds more than the bound.
+    std::vector<std::string> pieces;
+    std::size_t total = bytes.size();
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
+    char buffer[65536];
+    while (total <= limit &&
+           (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (S_ISREG(info.st_mode)) {
+            bytes.append(buffer, got);
+        } else {
+            if (pieces.empty() || pieces.back().size() + got > (std::size_t{1} << 20)) {
+                pieces.emplace_back();
+                pieces.back().reserve(std::size_t{1} << 20);
+            }
+            pieces.back().append(buffer, got);
+        }
+        total += got;
     }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (total > limit) {
+        bytes = std::string();
+        error = too_large;
+        return false;
+    }
+    bytes.reserve(total);
+    for (const std::string& piece : pieces) {
+        bytes += piece;
+    }
     if (failed) {
         error = path + ": o arquivo nao pode ser lido";
         return false;

@@ -2,6 +2,7 @@
 // the format given or detected by content (formats.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ bool read_instance_file(const std::string& path, const format_list& formats,
                         const instance_format* format, std::vector<instance_data>& out,
                         std::string& error);
 
-// The whole contents of a regular file. On failure returns false with error
-// "<path>: o arquivo nao pode ser aberto" (or "... lido").
-bool read_file_bytes(const std::string& path, std::string& bytes, std::string& error);
+// The most bytes an instance file may hold: far beyond any instance the
+// methods can run on, and a clear refusal for /dev/zero or a stream that
+// never ends instead of memory filling up.
+constexpr std::size_t max_instance_file_bytes = std::size_t{1} << 30;
+
+// The whole contents of a file of at most limit bytes. On failure returns
+// false with error "<path>: o arquivo nao pode ser aberto" (or "... lido",
+// or "... passa de <limit> bytes, ..." for a longer one).
+bool read_file_bytes(const std::string& path, std::string& bytes, std::string& error,
+                     std::size_t limit = max_instance_file_bytes);

@@ -17,16 +17,13 @@ std::vector<long long> anytime_budgets(const batch_config& config,
     return budgets;
 }
 
-void print_anytime(const anytime_record& record, const batch_config& config) {
-    if (record.instances.empty())
+void print_anytime(const anytime_record& record, std::size_t first_run, const batch_config& config) {
+    if (record.optima.empty() || first_run > record.runs.size())
         return;
-    const std::string& name = record.instances.back().name;
-    std::vector<run_trajectory> runs;
-    for (const run_trajectory& run : record.runs)
-        if (run.instance == name)
-            runs.push_back(run);
+    const std::vector<run_trajectory> runs(record.runs.begin() + static_cast<std::ptrdiff_t>(first_run),
+                                           record.runs.end());
     const std::string text = format_anytime(
-        summarise_anytime(runs, record.optima, {0, 1, 5}, anytime_budgets(config, runs)));
+        summarise_anytime(runs, {record.optima.back()}, {0, 1, 5}, anytime_budgets(config, runs)));
     out_printf("\n%s", text.c_str());
 }
 
@@ -45,7 +42,7 @@ bool anytime_tables::wanted() const {
 }
 
 void anytime_tables::instance_done(const instance_view& view) {
-    print_anytime(view.trajectories, view.config);
+    print_anytime(view.trajectories, view.first_run, view.config);
 }
 
 std::unique_ptr<batch_output> make_anytime_tables() {

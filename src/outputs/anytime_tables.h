@@ -3,6 +3,7 @@
 // share of runs that reached them, and the mean best after fixed budgets.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 std::vector<long long> anytime_budgets(const batch_config& config,
                                        const std::vector<run_trajectory>& runs);
 
-// The anytime table of the last instance added.
-void print_anytime(const anytime_record& record, const batch_config& config);
+// The anytime table of the last instance added, whose runs start at
+// first_run: its own runs and optimum alone, so that a batch's tables cost
+// what its runs do, not the runs before them.
+void print_anytime(const anytime_record& record, std::size_t first_run, const batch_config& config);
 
 class anytime_tables final : public batch_output {
   public:

@@ -33,6 +33,11 @@ struct output_destination {
     std::string path;
     kind type = kind::file;
     std::string option;  // "--csv"
+    // A folder's claim on what is put in it: whether a file of this name
+    // written straight into it by the output of that option would take one of
+    // the folder's own names. Without one, the folder is its output's alone,
+    // at every depth.
+    bool (*claims)(const std::string& name, const std::string& option) = nullptr;
 };
 
 // The batch as the outputs see it before its runs.
@@ -138,6 +143,18 @@ T* find_output(const output_set& outputs) {
 
 // One of each output of list, in its order.
 output_set make_outputs(const output_list& list);
+
+// Where the wanted outputs write, against each other and the inputs, before
+// anything is made: a file inside a folder that another output owns, two
+// outputs on one folder, any output in a folder read by --instance (the next
+// batch over it would take the file for an instance), a name longer than the
+// system allows. Returns the refusal (status 2), or true.
+bool check_destinations(const std::vector<batch_output*>& outputs, const batch_plan& plan,
+                        output_error& error);
+
+// The first part of path (or of what it makes, relative) too long for the
+// system: "" when every part fits.
+std::string overlong_name(const std::string& path);
 
 // Settles every output, then refuses two that would write one file. Returns
 // the first refusal, or "".

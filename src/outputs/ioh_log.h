@@ -8,6 +8,7 @@
 
 #include "engine/trajectories.h"
 #include "outputs/batch_output.h"
+#include "outputs/output_folder.h"
 
 // Under folder: trajectories.csv and ioh/ (analysis/trajectory_log.h), the
 // plot data (analysis/anytime_plots.h) and anytime_targets.csv and
@@ -23,13 +24,18 @@ class ioh_log final : public batch_output {
     bool wanted() const override { return !folder_.empty() && !optimum_only_; }
     bool needs_trajectories() const override { return wanted(); }
     std::vector<output_destination> destinations() const override;
+    bool check(const batch_plan& plan, output_error& error) override;
+    bool open(const batch_plan& plan, output_error& error) override;
     bool finish(const batch_end& end, output_error& error) override;
+    bool commit(const batch_end& end, output_error& error) override;
+    void abandon() override;
 
     const std::string& folder() const { return folder_; }
 
   private:
     std::string folder_;
     bool optimum_only_ = false;
+    output_folder written_;
 };
 
 std::unique_ptr<batch_output> make_ioh_log();

@@ -103,12 +103,12 @@ bool fail(output_error& error, int status, const std::string& message) {
 bool cannot_open(output_error& error, const std::string& destination, int errnum) {
     return fail(error, 1,
                 tr("O Arquivo ") + destination + tr(" nao pode ser aberto (") +
-                    error_reason(errnum) + ").");
+                    tr(error_reason(errnum)) + ").");
 }
 
 bool cannot_write(output_error& error, const std::string& destination, int errnum) {
     return fail(error, 1,
-                tr("Erro ao gravar o arquivo ") + destination + " (" + error_reason(errnum) + ").");
+                tr("Erro ao gravar o arquivo ") + destination + " (" + tr(error_reason(errnum)) + ").");
 }
 
 // Refuses an input as the output before anything is created.
@@ -211,43 +211,6 @@ void sync_folder(const std::string& path) {
 
 output_file::~output_file() {
     abandon_output(*this);
-}
-
-const char* error_reason(int errnum) {
-    switch (errnum) {
-        case EACCES:
-        case EPERM:
-            return tr("permissao negada");
-        case ENOENT:
-            return tr("pasta inexistente");
-        case ENOTDIR:
-            return tr("caminho invalido");
-        case ENOSPC:
-            return tr("disco cheio");
-        case EDQUOT:
-            return tr("cota de disco excedida");
-        case EFBIG:
-            return tr("limite de tamanho de arquivo excedido");
-        case EROFS:
-            return tr("sistema de arquivos somente para leitura");
-        case EISDIR:
-            return tr("e um diretorio");
-        case EPIPE:
-            return tr("o leitor fechou o pipe");
-        case ENAMETOOLONG:
-            return tr("nome longo demais");
-        case EIO:
-            return tr("erro de entrada e saida");
-        case ENOMEM:
-            return tr("memoria insuficiente");
-        case EMFILE:
-        case ENFILE:
-            return tr("arquivos abertos demais");
-        case EEXIST:
-            return tr("arquivo temporario ja existe");
-        default:
-            return tr("erro do sistema");
-    }
 }
 
 bool same_file(const std::string& a, const std::string& b) {

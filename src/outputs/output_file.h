@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/error_reason.h"
+
 enum class output_mode { replace, stream };
 
 struct output_file {
@@ -66,6 +68,3 @@ void abandon_output(output_file& file);
 // Whether two paths name the same file: by device and inode when both exist,
 // otherwise by their folder's device and inode and the name in it.
 bool same_file(const std::string& a, const std::string& b);
-
-// A short Portuguese reason for a system error number, for messages.
-const char* error_reason(int errnum);

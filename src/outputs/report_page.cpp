@@ -490,9 +490,12 @@ report_instance instance_section(const batch_config& config, const batch_record&
     std::vector<run_trajectory> runs(all.begin() + static_cast<std::ptrdiff_t>(first),
                                      all.begin() + static_cast<std::ptrdiff_t>(last));
     if (!runs.empty()) {
-        section.statistics.push_back(anytime_statistics(runs, record.anytime->optima, config));
-        add_anytime_pictures(runs, record.anytime->optima, stem, entry.label, plots_dir,
-                             section.pictures);
+        // Its own optimum alone: a lookup among every instance's would make
+        // the page quadratic in the instances.
+        const std::vector<instance_optimum> optimum = {
+            {entry.csv_name, static_cast<long long>(best.value)}};
+        section.statistics.push_back(anytime_statistics(runs, optimum, config));
+        add_anytime_pictures(runs, optimum, stem, entry.label, plots_dir, section.pictures);
     }
     if (single) {
         report_picture runs =
@@ -906,8 +909,25 @@ std::string report_page_output::settle(const batch_settings& settings, const out
     return "";
 }
 
+namespace {
+
+// The names the page writes in its folder: another output may put any other
+// file there (the CSV of --csv, which the page then links).
+bool page_claims(const std::string& name, const std::string& option) {
+    auto ends_with = [&name](const std::string& end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (name == report_csv_name) {
+        return option != "--csv";
+    }
+    return name == "index.html" || name == comparisons_csv_name || ends_with(".svg") ||
+           ends_with(".dat") || ends_with(".gp") || ends_with("_execucoes.csv");
+}
+
+}  // namespace
+
 std::vector<output_destination> report_page_output::destinations() const {
-    return {{folder_, output_destination::kind::folder, "--report"}};
+    return {{folder_, output_destination::kind::folder, "--report", page_claims}};
 }
 
 bool report_page_output::check(const batch_plan& plan, output_error& error) {
@@ -940,15 +960,11 @@ bool report_page_output::check(const batch_plan& plan, output_error& error) {
 bool report_page_output::open(const batch_plan& plan, output_error& error) {
     args_ = &plan.args;
     inputs_ = &plan.inputs;
-    std::error_code failure;
-    fs::create_directories(folder_, failure);
-    if (failure) {
-        error.status = 1;
-        error.message = tr("A pasta ") + folder_ + tr(" (--report) nao pode ser criada (") +
-                        error_reason(failure.value()) + ").";
-        return false;
-    }
-    return true;
+    return open_output_folder(folder_, "--report", written_, error);
+}
+
+void report_page_output::abandon() {
+    abandon_output_folder(written_);
 }
 
 void report_page_output::instance_done(const instance_view& view) {
@@ -957,6 +973,7 @@ void report_page_output::instance_done(const instance_view& view) {
 
 bool report_page_output::commit(const batch_end& end, output_error& error) {
     if (record_.instances.empty()) {
+        close_output_folder(written_);
         return true;
     }
     page_settings settings;
@@ -981,6 +998,7 @@ bool report_page_output::commit(const batch_end& end, output_error& error) {
         return false;
     }
     out_flush();
+    close_output_folder(written_);
     return true;
 }
 

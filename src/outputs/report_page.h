@@ -13,6 +13,7 @@
 #include "engine/reference_optimum.h"
 #include "engine/trajectories.h"
 #include "outputs/batch_output.h"
+#include "outputs/output_folder.h"
 #include "outputs/statistics_output.h"
 #include "report/page.h"
 
@@ -103,6 +104,7 @@ class report_page_output final : public batch_output {
     bool open(const batch_plan& plan, output_error& error) override;
     void instance_done(const instance_view& view) override;
     bool commit(const batch_end& end, output_error& error) override;
+    void abandon() override;
 
     const std::string& folder() const { return folder_; }
 
@@ -115,6 +117,7 @@ class report_page_output final : public batch_output {
     const std::vector<std::string>* args_ = nullptr;
     const std::vector<std::string>* inputs_ = nullptr;
     batch_record record_;
+    output_folder written_;
 };
 
 std::unique_ptr<batch_output> make_report_page();

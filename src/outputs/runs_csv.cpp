@@ -215,7 +215,7 @@ bool runs_csv::commit(const batch_end& end, output_error& error) {
         abandon_output(file_);
         error.status = 1;
         error.message =
-            tr("Erro ao gravar o arquivo ") + path_ + " (" + error_reason(errnum) + ").";
+            tr("Erro ao gravar o arquivo ") + path_ + " (" + tr(error_reason(errnum)) + ").";
         return false;
     }
     return commit_output(file_, error);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "report/page.h"
+#include "runtime/child_groups.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ program_run run_program(const std::string& path, const std::vector<std::string>&
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -70,7 +72,7 @@ program_run run_program(const std::string& path, const std::vector<std::string>&
     }
     if (pid == 0) {
         // Only async-signal-safe calls until exec: the parent may have threads.
-        setpgid(0, 0);
+        if (!prepare_child(parent)) _exit(127);
         const int null_in = open("/dev/null", O_RDONLY);
         if (null_in >= 0) dup2(null_in, 0);
         dup2(fds[1], 1);
@@ -89,8 +91,8 @@ program_run run_program(const std::string& path, const std::vector<std::string>&
         _exit(127);
     }
     close(fds[1]);
-    // The parent sets the group too, so that a kill right after fork reaches it.
-    setpgid(pid, pid);
+    // Listed, so that an interrupt of the program ends the drawing too.
+    const int group_slot = list_child_group(pid);
 
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::seconds(timeout_seconds);
@@ -148,6 +150,7 @@ program_run run_program(const std::string& path, const std::vector<std::string>&
         }
         if (wait_status != -1 && WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
     }
+    forget_child_group(group_slot);
     close(fds[0]);
     return run;
 }

@@ -1,5 +1,6 @@
 #include "runtime/io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -306,7 +307,29 @@ void restore_console(const console_connection& connection) {
     console.input = connection.input;
 }
 
-void prepare_standard_streams() {
+namespace {
+
+// Descriptor fd, if closed, opened on /dev/null with these flags.
+void fill_if_closed(int fd, int flags) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+        return;
+    }
+    // The lowest free number is fd itself, the ones below it being open.
+    int opened = open("/dev/null", flags);
+    if (opened >= 0 && opened != fd) {
+        dup2(opened, fd);
+        close(opened);
+    }
+}
+
+}  // namespace
+
+void prepare_standard_streams(closed_output closed) {
+    fill_if_closed(STDIN_FILENO, O_RDONLY);
+    // Read-only, a write to it fails with EBADF as to a closed descriptor.
+    int output_flags = closed == closed_output::fails ? O_RDONLY : O_WRONLY;
+    fill_if_closed(STDOUT_FILENO, output_flags);
+    fill_if_closed(STDERR_FILENO, output_flags);
     // A reader that went away (a pipe into head) is a write failure like any
     // other: reported, status 1, instead of a silent death.
     std::signal(SIGPIPE, SIG_IGN);

@@ -99,10 +99,19 @@ struct console_connection {
 console_connection current_console();
 void restore_console(const console_connection& connection);
 
+// What a standard output or error that was closed at start becomes: it is
+// reopened on /dev/null either way, so that no file the program opens takes
+// its number (a result file would get the console's text), but writing to it
+// still fails as to a closed one (the menu: output that cannot be written is
+// an error), or goes nowhere (the batch: its files are what was asked for).
+enum class closed_output { fails, discards };
+
 // Chooses how standard output is buffered (fully when it is not a terminal)
 // and makes a reader that went away, or a file size limit, a write failure
-// instead of a signal. Call it first in main, before anything is written.
-void prepare_standard_streams();
+// instead of a signal; a closed standard input reads as empty, and closed
+// outputs are as above. Call it first in main, before anything is opened or
+// written.
+void prepare_standard_streams(closed_output closed = closed_output::fails);
 // One character of input. When none is buffered already, so that the read may
 // wait, the console is flushed first: whoever answers sees what was asked.
 int in_getc();

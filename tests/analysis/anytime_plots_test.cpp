@@ -70,7 +70,7 @@ TEST(WritePlotData, TheReportsLayoutOrTheFirstFailure) {
               "# metodo gap_final_percentual\n\"tabu\" 0\n\"tabu\" 1\n\"tabu\" 4\n\n\n");
     dir.write("arquivo", "x");
     EXPECT_EQ(write_plot_data(dir.file("arquivo"), runs, optima),
-              "Nao foi possivel escrever " + dir.file("arquivo") + "/convergence.dat");
+              "Nao foi possivel escrever " + dir.file("arquivo") + "/convergence.dat (caminho invalido)");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(TrajectoryLogs, ErrorsNameTheRunOrTheFile) {
     // A file where the log folder should be.
     dir.write("ocupado", "x");
     const std::string error = write_trajectory_logs(dir.file("ocupado"), batch_runs(), batch_instances);
-    EXPECT_EQ(error, "Nao foi possivel escrever " + dir.file("ocupado") + "/trajectories.csv");
+    EXPECT_EQ(error, "Nao foi possivel escrever " + dir.file("ocupado") + "/trajectories.csv (caminho invalido)");
 }
 
 TEST(TrajectoryLogs, WritingAgainReplacesTheFiles) {

@@ -58,14 +58,11 @@ TEST_F(ExtraOutput, IsDrivenThroughEveryStepInOrder) {
 }
 
 TEST_F(ExtraOutput, LeavesNothingWhenTheBatchFails) {
-    // The log's folder is a file: the batch fails after its runs.
+    // The log's folder is a file: the batch is refused before its runs.
     dir.write("L", "");
     program_result r = batch({"--events", "events.txt", "--log", "L"});
     EXPECT_EQ(r.status, 1);
-    // Nothing of the outputs; the journal beside the log keeps the runs, the
-    // study file what resumes them.
-    EXPECT_EQ(folder_entries(dir.path()),
-              (std::vector<std::string>{"L", "L.journal", "L.toml", "a.txt", "b.txt"}));
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"L", "a.txt", "b.txt"}));
 }
 
 TEST_F(ExtraOutput, ItsFileIsCheckedAgainstTheOthers) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <thread>
 
 #include "engine/batch.h"
 #include "methods/builtin_methods.h"
@@ -37,6 +39,9 @@ void prepare(const scratch_dir& dir) {
 // What prepare leaves, for the folder after a batch that wrote nothing.
 const std::vector<std::string> prepared = {"anterior.csv", "beneficio50.txt", "pasta",
                                            "peso50.txt"};
+// And the study file of a batch that wrote anterior.csv.
+const std::vector<std::string> prepared_and_study = {"anterior.csv", "anterior.csv.toml",
+                                                     "beneficio50.txt", "pasta", "peso50.txt"};
 
 void expect_inputs_unchanged(const scratch_dir& dir) {
     scratch_dir fresh;
@@ -75,6 +80,12 @@ run_options size_limited(long long bytes) {
 run_options memory_limited(unsigned long long bytes) {
     run_options o;
     o.address_space_limit = bytes;
+    return o;
+}
+
+run_options closed(int fd) {
+    run_options o;
+    o.closed = {fd};
     return o;
 }
 
@@ -165,6 +176,17 @@ const files_case files_cases[] = {
      false,
      {"anterior.csv", "anterior.csv.toml", "beneficio50.txt", "pasta", "peso50.txt"}},
     {"csv_to_the_null_device", nothing, {"--csv", "/dev/null"}, {}, 0, "", true, prepared},
+    // A closed output is not wanted: the CSV gets its rows and nothing else.
+    {"standard_output_closed", nothing, {"--csv", "anterior.csv"}, closed(STDOUT_FILENO), 0, "",
+     false, prepared_and_study},
+    {"standard_error_closed_with_progress",
+     nothing,
+     {"--progress", "--csv", "anterior.csv"},
+     closed(STDERR_FILENO),
+     0,
+     "",
+     false,
+     prepared_and_study},
     {"generated_instance_over_the_size_limit",
      nothing,
      {"generate", "--items", "100000", "--output", "anterior.csv"},
@@ -308,6 +330,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramInterrupted, testing::ValuesIn(interrup
                          [](const testing::TestParamInfo<interrupt_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// Interrupted while the page's pictures are drawn: the drawing program (here a
+// stand-in for gnuplot that starts a child of its own and writes a picture
+// late) dies with the batch and writes nothing after it.
+TEST(ProgramInterrupted, EndsTheChildrenItStarted) {
+    scratch_dir dir;
+    prepare(dir);
+    ASSERT_EQ(mkdir_for_test(dir.file("bin")), 0);
+    dir.write("bin/gnuplot",
+              "#!/bin/sh\necho $$ > ../gnuplot.pid\nsleep 1\ntouch late.svg ../late.svg\n");
+    ASSERT_EQ(chmod(dir.file("bin/gnuplot").c_str(), 0755), 0);
+    run_options path;
+    const char* inherited = std::getenv("PATH");
+    path.environment = {{"PATH", dir.file("bin") + ":" + (inherited ? inherited : "/usr/bin:/bin")}};
+    signalled_run run = signal_experiments_when(
+        dir, {"--items", "10", "--capacity", "15", "--runs", "2", "--report", "pagina"},
+        "gnuplot.pid", SIGTERM, 0.1, 60, path);
+    ASSERT_TRUE(run.signalled) << run.result.err;
+    EXPECT_EQ(run.result.status, 143) << run.result.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pid_t drawer = static_cast<pid_t>(std::atoll(dir.read("gnuplot.pid").c_str()));
+    ASSERT_GT(drawer, 0);
+    EXPECT_TRUE(process_gone(drawer)) << "the drawing program outlived the batch";
+    EXPECT_FALSE(dir.exists("late.svg"));
+    EXPECT_FALSE(dir.exists("pagina/late.svg"));
+}
 
 // Off a terminal the progress shows only when asked, as plain lines; the
 // last one counts every run.

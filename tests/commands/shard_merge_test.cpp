@@ -419,6 +419,9 @@ TEST_F(Grid, RunOnePrintsOnlyTheBatchsGapForItsSeed) {
         {{"--instance", "absent.txt", "--method", "sa", "--seed", "1"}, "absent.txt"},
         {{"--instance", "a.txt", "--method", "sa"}, "precisa de --instance, --method e --seed"},
         {{"--instance", "a.txt", "--method", "sa", "--seed", "1", "--runs", "3"}, "--runs"},
+        {{"--instance", "a.txt", "--method", "sa", "--method", "tabu", "--seed", "1"},
+         "a opcao --method foi dada mais de uma vez"},
+        {{"--instance", "a.txt", "--seed", "1", "--method"}, "a opcao --method precisa de um valor"},
     };
     for (const refusal& c : refusals) {
         program_result r = run_experiments_binary(dir, with({"run-one"}, c.args));

@@ -291,6 +291,19 @@ TEST_P(UnwritableOutput, ClosedPipeIsReportedOnStandardErrorWithStatusOne) {
     EXPECT_EQ(r.err, output_failure);
 }
 
+// Closed at start: still a failure, and no file the menu opens takes its place.
+TEST_P(UnwritableOutput, ClosedOutputIsReportedOnStandardErrorWithStatusOne) {
+    scratch_dir dir;
+    if (GetParam().with_instance) {
+        dir.write_instance(pattern(7, 1), pattern(5, 2));
+    }
+    run_options closed;
+    closed.closed = {STDOUT_FILENO};
+    program_result r = run_mochila(dir, GetParam().input, closed);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, output_failure);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, UnwritableOutput, testing::ValuesIn(unwritable_cases),
                          [](const testing::TestParamInfo<unwritable_case>& info) {
                              return std::string(info.param.name);

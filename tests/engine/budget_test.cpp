@@ -162,15 +162,16 @@ TEST(Trajectory, LogOfABudgetedBatchReadsBack) {
         EXPECT_TRUE(dir.exists(std::string("log/") + file)) << file;
 }
 
-TEST(Trajectory, AnUnwritableLogFolderFailsNamingTheFile) {
+// Refused before the first run, so that no batch is run for nothing.
+TEST(Trajectory, AFileAsTheLogFolderIsRefusedBeforeTheRuns) {
     scratch_dir dir;
     dir.write_instance({4, 3, 5}, {6, 2, 7});
     dir.write("taken", "x");
     program_result r = run_experiments_binary(
         dir, {"--items", "3", "--runs", "1", "--methods", "tabu", "--log", "taken"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Nao foi possivel escrever taken/trajectories.csv"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err, "mochila-experimentos: A pasta taken (--log) existe e nao e uma pasta.\n");
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

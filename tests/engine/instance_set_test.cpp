@@ -228,6 +228,37 @@ INSTANTIATE_TEST_SUITE_P(Files, InstanceSetRefusal, ::testing::ValuesIn(refusals
                              return std::string(info.param.title);
                          });
 
+// Names from a file reach the terminal and the files printable, control bytes
+// written \xHH (a NUL no longer cuts one short); a name given twice gets "#k"
+// after it, the next free k, so that each instance keeps its own optimum and
+// runs in the anytime tables and the log instead of pooling with the first's.
+TEST(InstanceSet, NamesAreShownPrintableAndMadeUnique) {
+    scratch_dir dir;
+    const std::string odd_name("a\x1b[1m\0b", 7);
+    dir.write("c.txt", "k\nn 2\nc 2\nz 4\ntime 0\n1,4,2,1\n2,5,3,0\n---\n"
+                       "k\nn 2\nc 3\nz 5\ntime 0\n1,4,2,0\n2,5,3,1\n---\n"
+                       "k#2\nn 2\nc 3\nz 5\ntime 0\n1,4,2,0\n2,5,3,1\n---\n" +
+                           odd_name + "\nn 2\nc 2\nz 4\ntime 0\n1,4,2,1\n2,5,3,0\n---\n");
+    program_result r = run_experiments_binary(
+        dir, {"--instance", "c.txt", "--runs", "2", "--methods", "descida1", "--budget-evaluations",
+              "50", "--log", "log", "--csv", "r.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "mochila-experimentos: aviso: a instancia c.txt: k aparece mais de uma vez no lote; "
+              "esta se chama c.txt: k#3\n");
+    for (const std::string& text : {r.out, dir.read("r.csv"), dir.read("log/anytime_targets.csv")}) {
+        EXPECT_EQ(text.find_first_of(std::string("\x1b\0", 2)), std::string::npos);
+    }
+    EXPECT_NE(r.out.find("Instancia: c.txt: a\\x1b[1m\\x00b, 2 itens"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Desempenho por avaliacoes em c.txt:k (otimo 4)"), std::string::npos);
+    EXPECT_NE(r.out.find("Desempenho por avaliacoes em c.txt:k#3 (otimo 5)"), std::string::npos);
+    EXPECT_NE(r.out.find("Desempenho por avaliacoes em c.txt:k#2 (otimo 5)"), std::string::npos);
+    // Each instance and target on its own row, over its own two runs.
+    const std::string targets = dir.read("log/anytime_targets.csv");
+    EXPECT_NE(targets.find("\nc.txt:k,descida1,4,1,2,"), std::string::npos) << targets;
+    EXPECT_NE(targets.find("\nc.txt:k#3,descida1,5,1,2,"), std::string::npos) << targets;
+}
+
 // Without --strict the disagreements of the two files are warnings, and the
 // batch goes on.
 TEST(InstanceSet, TwoFileDisagreementsAreWarnings) {

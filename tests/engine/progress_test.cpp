@@ -35,6 +35,11 @@ const text_case text_cases[] = {
      {3, 1, 2, 7200.0},
      "Execucoes: 1 de 3 concluidas, 2 em andamento, 2:00:00 decorridos, cerca de 4:00:00 "
      "restantes"},
+    // 20 s of runs went by in 10 s (two threads): 100 s of runs left take 50.
+    {"by_the_cost_left",
+     {100, 25, 2, 10.0, 100.0, 20.0},
+     "Execucoes: 25 de 100 concluidas, 2 em andamento, 0:00:10 decorridos, cerca de 0:00:50 "
+     "restantes"},
     {"all_done",
      {10, 10, 0, 59.6},
      "Execucoes: 10 de 10 concluidas, 0 em andamento, 0:01:00 decorridos"},
@@ -50,6 +55,64 @@ INSTANTIATE_TEST_SUITE_P(Figures, ProgressText, testing::ValuesIn(text_cases),
                          [](const testing::TestParamInfo<text_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every run of the grid falls in exactly one shard, as the batch splits them.
+TEST(ProgressGrid, CountsEachShardsRunsOfACell) {
+    progress_grid grid;
+    grid.items = {5, 7, 9};
+    grid.methods = 3;
+    grid.runs = 7;
+    for (long long shards : {1, 2, 4, 25}) {
+        grid.shard_count = shards;
+        for (std::size_t i = 0; i < grid.items.size(); i++) {
+            for (int m = 0; m < grid.methods; m++) {
+                long long sum = 0;
+                for (long long shard = 1; shard <= shards; shard++) {
+                    grid.shard_index = shard;
+                    long long expected = 0;
+                    for (int k = 0; k < grid.runs; k++) {
+                        long long task = (static_cast<long long>(i) * grid.methods + m) * grid.runs + k;
+                        expected += task % shards == shard - 1 ? 1 : 0;
+                    }
+                    EXPECT_EQ(grid_runs(grid, i, m), expected) << shards << " " << i << " " << m;
+                    sum += grid_runs(grid, i, m);
+                }
+                EXPECT_EQ(sum, grid.runs);
+            }
+        }
+    }
+}
+
+// The runs on a small instance say what those on a large one will cost: a
+// method's cost per item carries over, a method not measured yet costs as
+// the others did per item, and the instance in progress goes by its own mean.
+TEST(ProgressCost, GoesByTheCostPerMethodAndInstance) {
+    progress_grid grid;
+    grid.items = {10, 1000};
+    grid.methods = 2;
+    grid.runs = 10;
+    progress_costs costs;
+    costs.done_here = {0, 0};
+    costs.seconds_here = {0, 0};
+    costs.seconds = {0, 0};
+    costs.item_runs = {0, 0};
+    EXPECT_LT(cost_left(grid, costs), 0) << "guessed before any run was measured";
+    // Method 0's ten runs on the first instance, 0.01 s each; method 1 none.
+    costs.done_here = {10, 0};
+    costs.seconds_here = {0.1, 0};
+    costs.seconds = {0.1, 0};
+    costs.item_runs = {100, 0};
+    // Here: method 1's ten runs at 0.001 s per item of 10. Then 20 runs on
+    // 1000 items at the same rate.
+    EXPECT_NEAR(cost_left(grid, costs), 10 * 0.01 + 20 * 1.0, 1e-9);
+    // On the second instance, method 0 measured there at 2 s a run.
+    costs.instance = 1;
+    costs.done_here = {5, 0};
+    costs.seconds_here = {10.0, 0};
+    costs.seconds = {10.1, 0.1};
+    costs.item_runs = {5100, 100};
+    EXPECT_NEAR(cost_left(grid, costs), 5 * 2.0 + 10 * (0.1 / 100) * 1000, 1e-9);
+}
 
 TEST(ProgressStyle, RedrawnOnATerminalPlainLinesOnlyWhenAsked) {
     EXPECT_EQ(choose_progress_style(true, false), progress_style::redraw);

@@ -60,16 +60,6 @@ class External : public ::testing::Test {
     scratch_dir dir;
 };
 
-bool process_gone(int pid) {
-    for (int tries = 0; tries < 200; tries++) {
-        if (kill(pid, 0) != 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 // A command that breaks the protocol, and what the batch records of it.
 struct failing_case {
     const char* name;

@@ -1,6 +1,9 @@
 #include "instances/read_instance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -110,6 +113,61 @@ TEST(ReadInstance, FromAFileNamedAsGiven) {
     for (const char* name : {"missing.txt", "."}) {
         EXPECT_FALSE(read_instance_file(dir.file(name), builtin_formats(), nullptr, out, error));
         EXPECT_EQ(error, dir.file(name) + ": o arquivo nao pode ser aberto");
+    }
+}
+
+// A file is read up to its bound and no further: a regular file over it is
+// refused by its size, a stream (a pipe, /dev/zero) as it comes.
+TEST(ReadFileBytes, StopsAtItsBoundWithAClearRefusal) {
+    const std::size_t limit = 200000;  // past a pipe's buffer, so that a stream comes in pieces
+    scratch_dir dir;
+    dir.write("at.txt", std::string(limit, '7'));
+    dir.write("over.txt", std::string(limit + 1, '7'));
+    struct bound_case {
+        const char* name;
+        std::string path;
+        std::size_t piped;  // bytes sent through a pipe instead; 0 for none
+        bool read;
+    } cases[] = {
+        {"regular_file_at_the_bound", dir.file("at.txt"), 0, true},
+        {"regular_file_over_it", dir.file("over.txt"), 0, false},
+        {"pipe_at_the_bound", "", limit, true},
+        {"pipe_over_it", "", limit + 1, false},
+        {"endless_device", "/dev/zero", 0, false},
+    };
+    for (const bound_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2] = {-1, -1};
+        std::thread writer;
+        std::string path = c.path;
+        if (c.piped > 0) {
+            ASSERT_EQ(pipe(ends), 0);
+            path = "/proc/self/fd/" + std::to_string(ends[0]);
+            writer = std::thread([&]() {
+                std::string bytes(c.piped, '7');
+                for (std::size_t done = 0; done < bytes.size();) {
+                    ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
+                    if (n <= 0) break;  // the reader stopped at the bound
+                    done += static_cast<std::size_t>(n);
+                }
+                close(ends[1]);
+            });
+        }
+        std::string bytes;
+        std::string error;
+        bool read = read_file_bytes(path, bytes, error, limit);
+        if (c.piped > 0) {
+            close(ends[0]);
+            writer.join();
+        }
+        EXPECT_EQ(read, c.read) << error;
+        if (c.read) {
+            EXPECT_EQ(bytes, std::string(limit, '7'));
+        } else {
+            EXPECT_EQ(error, path + ": o arquivo passa de 200000 bytes, o maximo de um arquivo de "
+                                    "instancia");
+            EXPECT_TRUE(bytes.empty());
+        }
     }
 }
 

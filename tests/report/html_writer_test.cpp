@@ -10,6 +10,7 @@
 
 #include "report/example_report.h"
 #include "report/gnuplot.h"
+#include "runtime/child_groups.h"
 #include "support/test_support.h"
 #include "support/text.h"
 
@@ -476,6 +477,7 @@ TEST(RunProgram, ReturnsStatusAndOutputAndNeverWaitsPastItsLimit) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.timed_out, c.timed_out);
         EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+        EXPECT_EQ(listed_child_group_count(), 0) << "an ended program stays listed for the interrupt";
     }
     EXPECT_NE(run_program(sh, {"-c", "pwd"}, dir.path(), 30).output.find(dir.path()), std::string::npos);
 }

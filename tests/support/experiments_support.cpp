@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "commands/program.h"
 
@@ -62,17 +63,18 @@ bool has_ended(int pid) {
 
 signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::string& prefix, int signal, double settle_seconds,
-                                      double timeout_seconds) {
+                                      double timeout_seconds, run_options options) {
     return signal_experiments_once(
-        dir, args, [&]() { return has_name_starting(dir.path(), prefix); }, signal, settle_seconds,
-        timeout_seconds);
+        dir, args, [&]() { return has_name_starting(dir.path(), prefix); }, signal,
+        settle_seconds, timeout_seconds, std::move(options));
 }
 
 signalled_run signal_experiments_once(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::function<bool()>& ready, int signal,
-                                      double settle_seconds, double timeout_seconds) {
+                                      double settle_seconds, double timeout_seconds,
+                                      run_options options) {
     signalled_run run;
-    run_options quiet;
+    run_options quiet = std::move(options);
     quiet.stdout_path = "/dev/null";
     run.result = run_binary(MOCHILA_EXPERIMENTS_BINARY, args, dir, "", quiet, [&](int pid) {
         auto until = std::chrono::steady_clock::now() +

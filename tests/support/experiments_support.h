@@ -22,18 +22,21 @@ program_result run_batch_program(const program_parts& parts, const scratch_dir& 
 // away), waits until a name starting with prefix appears in dir and then
 // settle_seconds more (for the runs to be under way), sends it signal and
 // waits for its end. signalled is false when the name never came within
-// timeout_seconds; the program is then killed.
+// timeout_seconds; the program is then killed. options set its environment
+// and limits; its standard output goes nowhere all the same.
 struct signalled_run {
     program_result result;
     bool signalled = false;
 };
 signalled_run signal_experiments_when(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::string& prefix, int signal,
-                                      double settle_seconds = 0, double timeout_seconds = 60);
+                                      double settle_seconds = 0, double timeout_seconds = 60,
+                                      run_options options = {});
 // The same, once ready() holds (polled every few milliseconds).
 signalled_run signal_experiments_once(const scratch_dir& dir, const std::vector<std::string>& args,
                                       const std::function<bool()>& ready, int signal,
-                                      double settle_seconds = 0, double timeout_seconds = 60);
+                                      double settle_seconds = 0, double timeout_seconds = 60,
+                                      run_options options = {});
 
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> folder_entries(const std::string& path);

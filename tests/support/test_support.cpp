@@ -157,6 +157,9 @@ std::string temporary_file(const char* what) {
             close(fd);
         }
     }
+    for (int fd : options.closed) {
+        close(fd);
+    }
     ready_fd = ready_end;
     for (const auto& [name, value] : options.environment) {
         setenv(name.c_str(), value.c_str(), 1);
@@ -295,4 +298,25 @@ program_result run_binary(const std::string& binary, const std::vector<std::stri
 program_result run_mochila(const scratch_dir& dir, const std::string& input,
                            const run_options& options) {
     return run_binary(MOCHILA_BINARY, {}, dir, input, options);
+}
+
+namespace {
+
+bool is_zombie(int pid) {
+    std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() &&
+           stat[name_end + 2] == 'Z';
+}
+
+}  // namespace
+
+bool process_gone(int pid) {
+    for (int tries = 0; tries < 200; tries++) {
+        if (kill(pid, 0) != 0 || is_zombie(pid)) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
 }

@@ -90,6 +90,8 @@ struct run_options {
     long long file_size_limit = -1;
     // Above 0, the run's address space (ulimit -v) in bytes.
     unsigned long long address_space_limit = 0;
+    // Standard descriptors (0, 1, 2) it starts with closed, as a shell's >&-.
+    std::vector<int> closed;
 };
 
 // An address space limit (RLIMIT_AS) cannot be set under the address
@@ -132,3 +134,8 @@ int mkdir_for_test(const std::string& path);
 
 // Reads a whole file; empty when it cannot be read.
 std::string read_text_file(const std::string& path);
+
+// Whether a process has ended within about two seconds. A zombie counts as
+// ended: where the system's first process does not reap orphans, a killed
+// grandchild stays one.
+bool process_gone(int pid);
