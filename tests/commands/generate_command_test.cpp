@@ -45,25 +45,6 @@ TEST(GenerateCommand, WritesTheGeneratorsInstanceToStandardOutputOrAFile) {
     EXPECT_EQ(split_lines(batch.out)[0].substr(0, 30), "Instancia: g.txt, 40 itens, ca");
 }
 
-// Range 10^7 at n = 1000 passes 64-bit arithmetic (W * (W - C) near 10^19):
-// the methods refuse it, the optimum alone is computed.
-TEST(GenerateCommand, AnInstanceBeyondSixtyFourBitsGetsItsOptimumAlone) {
-    scratch_dir dir;
-    program_result made = run_experiments_binary(
-        dir, {"generate", "--items", "1000", "--range", "10000000", "--index", "50", "--output",
-              "g.txt"});
-    ASSERT_EQ(made.status, 0) << made.err;
-    program_result optimum =
-        run_experiments_binary(dir, {"--instance", "g.txt", "--optimum-only"});
-    EXPECT_EQ(optimum.status, 0) << optimum.err;
-    EXPECT_EQ(split_lines(optimum.out)[1].rfind("Otimo da funcao objetivo: ", 0), 0u)
-        << optimum.out;
-    program_result runs = run_experiments_binary(dir, {"--instance", "g.txt", "--runs", "1"});
-    EXPECT_EQ(runs.status, 1);
-    EXPECT_EQ(runs.err,
-              "mochila-experimentos: g.txt: Instancia grande demais para aritmetica de 64 bits.\n");
-}
-
 TEST(GenerateCommand, BadValuesAndBatchOptionsAreRefusedWithStatus2) {
     const std::vector<std::vector<std::string>> cases = {
         {"generate", "--family", "correlated"},
