@@ -3,7 +3,7 @@
 # families at 100 and 200 items, range 1000, instance 1 of a series of 2
 # (capacity a third of the weight sum), seed 1. They are small enough that a
 # batch of every method, 30 runs each, ends in seconds, and differ enough that
-# the methods' ranks change from one to another: the README's comparison and
+# the methods' ranks change from one to another: docs/batch.md's comparison and
 # critical-difference diagram come from a batch over them.
 #
 #   bash data/make_generated_set.sh [build directory, default build/default]

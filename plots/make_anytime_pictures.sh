@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the README's three anytime pictures from the shipped generated set
+# Remakes docs/batch.md's three anytime pictures from the shipped generated set
 # data/anytime/ (three classic families of 200 items): five methods, 10 runs
 # from partly random greedy starts, a budget of 20,000 evaluations with
 # restarts, and the trajectories logged; then plots/anytime_convergence.png,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the pictures of the README: from the shipped example instance,
+# Remakes the pictures of docs/batch.md: from the shipped example instance,
 # plots/tabu_trace.png (one tabu search after a greedy start, menu options 1, 1
 # and 5) and plots/runs.png (30 runs of every method from random starts); from
 # the generated set data/generated/, plots/cd_diagram.png (the methods' average

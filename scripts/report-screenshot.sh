@@ -6,7 +6,7 @@
 #   bash scripts/report-screenshot.sh DIR OUT.png [HEIGHT]
 #
 # HEIGHT: pixels from the top of the page (default 0, the whole page); the
-# page is 1280 pixels wide. To remake the example of the README from made-up
+# page is 1280 pixels wide. To remake the example of docs/batch.md from made-up
 # numbers: build, then
 #   build/default/tests/report_example_page /tmp/pagina
 #   bash scripts/report-screenshot.sh /tmp/pagina plots/report_example.png 1800

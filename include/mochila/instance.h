@@ -56,10 +56,20 @@ inline instance_figures figures_of(const instance& inst) {
 // fits_64_bit_arithmetic's to say.
 instance make_instance(std::vector<int> weights, std::vector<int> benefits, long long capacity);
 
-// Whether the objective of every solution of the instance, and every change
-// of it, fits 64-bit arithmetic: W * max(W - C, 0) + B <= 2^63 - 1.
-bool fits_64_bit_arithmetic(const std::vector<int>& weights, const std::vector<int>& benefits,
-                            int n, long long capacity);
+// The arithmetic that the objective of every solution of the instance, and
+// every change of it, fits: with W the weight sum, B the benefit sum and C the
+// capacity, 64 bits when W * max(W - C, 0) + B <= 2^63 - 1, else 128 bits.
+// 128 always suffice: with W and B at most 2^63 - 1 and C at least -2^63,
+// W * (W - C) + B < (2^63)(2^64) = 2^127.
+enum class arithmetic_width { bits_64, bits_128 };
+arithmetic_width objective_width(long long weight_sum, long long benefit_sum, long long capacity);
+arithmetic_width objective_width(const std::vector<int>& weights, const std::vector<int>& benefits,
+                                 int n, long long capacity);
+
+inline bool fits_64_bit_arithmetic(const std::vector<int>& weights,
+                                   const std::vector<int>& benefits, int n, long long capacity) {
+    return objective_width(weights, benefits, n, capacity) == arithmetic_width::bits_64;
+}
 
 void shut_down(instance& inst, run_state& state);
 

@@ -59,7 +59,7 @@ void load_two_files(const instance_request& request, instance_set_outcome& outco
         }
     }
     if (!load_instance(request.weights_path.c_str(), request.benefits_path.c_str(), request.n,
-                       request.capacity, entry.inst, failure)) {
+                       request.capacity, entry.inst, failure, request.widest)) {
         if (!failure.empty() && failure.back() == '\n') {
             failure.pop_back();
         }
@@ -147,7 +147,8 @@ bool load_file(const std::string& path, const instance_request& request,
         const std::string name = printable_name(data.name);
         entry.label = named ? shown + ": " + name : shown;
         entry.csv_name = named ? shown + ":" + name : shown;
-        usability verdict = check_usable(data.weights, data.benefits, data.capacity);
+        usability verdict =
+            check_usable(data.weights, data.benefits, data.capacity, request.widest);
         if (verdict != usability::usable) {
             outcome.error = entry.label + ": " + usability_message(verdict, data.weights.size());
             outcome.status = 1;

@@ -92,7 +92,7 @@ vector_file_status read_vector_file(const char* path, std::vector<int>& v, int n
 }
 
 bool load_instance(const char* weights_path, const char* benefits_path, int n, long long capacity,
-                   instance& inst, std::string& failure) {
+                   instance& inst, std::string& failure, arithmetic_width widest) {
     std::vector<int> weights = alloc_vector(n);
     std::vector<int> benefits = alloc_vector(n);
     // Both files are read before either is judged, so a file that cannot be
@@ -115,7 +115,7 @@ bool load_instance(const char* weights_path, const char* benefits_path, int n, l
         failure = invalid_value_message(benefits_path);
         return false;
     }
-    usability verdict = check_usable(weights, benefits, capacity);
+    usability verdict = check_usable(weights, benefits, capacity, widest);
     if (verdict != usability::usable) {
         failure = usability_message(verdict, weights.size()) + "\n";
         return false;

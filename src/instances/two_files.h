@@ -20,8 +20,9 @@ enum class vector_file_status { ok, cannot_open, invalid_value };
 // invalid_value.
 vector_file_status read_vector_file(const char* path, std::vector<int>& v, int n);
 
-// Reads and checks the two files of an instance of n items. On a missing or
-// unusable file returns false with the message the menu prints for it, line
-// end included.
+// Reads and checks the two files of an instance of n items, whose objective
+// must fit widest (instances/usable.h). On a missing or unusable file returns
+// false with the message the menu prints for it, line end included.
 bool load_instance(const char* weights_path, const char* benefits_path, int n, long long capacity,
-                   instance& inst, std::string& failure);
+                   instance& inst, std::string& failure,
+                   arithmetic_width widest = arithmetic_width::bits_64);

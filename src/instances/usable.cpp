@@ -1,15 +1,14 @@
 #include "instances/usable.h"
 
-#include "model/instance.h"
-
 usability check_usable(const std::vector<int>& weights, const std::vector<int>& benefits,
-                       long long capacity) {
+                       long long capacity, arithmetic_width widest) {
     if (weights.size() < static_cast<std::size_t>(min_items)) {
         return usability::too_few_items;
     }
     int n = static_cast<int>(weights.size());
-    return fits_64_bit_arithmetic(weights, benefits, n, capacity) ? usability::usable
-                                                                  : usability::too_large;
+    bool fits = widest == arithmetic_width::bits_128 ||
+                objective_width(weights, benefits, n, capacity) == arithmetic_width::bits_64;
+    return fits ? usability::usable : usability::too_large;
 }
 
 std::string usability_message(usability verdict, std::size_t items) {

@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "model/instance.h"
+
 // Fewer items and some methods would never end (the sampled descent, VND).
 constexpr int min_items = 2;
 
 enum class usability { usable, too_few_items, too_large };
 
-// too_few_items below min_items; too_large when some objective would not fit
-// 64-bit arithmetic (fits_64_bit_arithmetic, model/instance.h).
+// too_few_items below min_items; too_large when its objective needs wider
+// arithmetic (objective_width, model/instance.h) than widest. The methods
+// compute in 64 bits; the exact solver, whose values never pass the benefit
+// sum, takes 128.
 usability check_usable(const std::vector<int>& weights, const std::vector<int>& benefits,
-                       long long capacity);
+                       long long capacity,
+                       arithmetic_width widest = arithmetic_width::bits_64);
 
 // The sentence for a refusal, without a line end: "a instancia tem 1 item; os
 // metodos precisam de ao menos 2.", "Instancia grande demais para aritmetica

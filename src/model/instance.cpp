@@ -9,8 +9,19 @@
 #include "runtime/run_context.h"
 #include "runtime/vectors.h"
 
-bool fits_64_bit_arithmetic(const std::vector<int>& weights, const std::vector<int>& benefits,
-                            int n, long long capacity) {
+arithmetic_width objective_width(long long weight_sum, long long benefit_sum, long long capacity) {
+    // In 128 bits the test cannot overflow: |W| <= 2^63 and |W - C| <= 2^64.
+    __extension__ typedef __int128 i128;
+    i128 over = static_cast<i128>(weight_sum) - capacity;
+    i128 total = benefit_sum;
+    if (over > 0) {
+        total += weight_sum * over;
+    }
+    return total <= LLONG_MAX ? arithmetic_width::bits_64 : arithmetic_width::bits_128;
+}
+
+arithmetic_width objective_width(const std::vector<int>& weights, const std::vector<int>& benefits,
+                                 int n, long long capacity) {
     // Each sum is of at most n ints below 2^31, far from 2^63.
     long long w = 0;
     long long b = 0;
@@ -18,12 +29,7 @@ bool fits_64_bit_arithmetic(const std::vector<int>& weights, const std::vector<i
         w += weights[i];
         b += benefits[i];
     }
-    long long over = w > capacity ? w - capacity : 0;
-    // Divide before multiplying, so that the test itself cannot overflow.
-    if (over != 0 && w > (LLONG_MAX - b) / over) {
-        return false;
-    }
-    return w * over <= LLONG_MAX - b;
+    return objective_width(w, b, capacity);
 }
 
 void reset_run_state(const instance& inst, run_state& state) {

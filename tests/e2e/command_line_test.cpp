@@ -108,6 +108,10 @@ TEST(ConsoleInstanceFile, IsTheMenusInstanceOrItsFailure) {
         {"2 9223372036854775807\n4 2147483647\n5 2147483647\n", "", 0},
         {"2 0\n2147483647 2147483647\n2147483647 2147483647\n",
          "Instancia grande demais para aritmetica de 64 bits.\n", 1},
+        // W * W + B exactly 2^63 - 1, then one more.
+        {"3 0\n2147483647 2147483647\n2147483647 889516852\n1633559512 0\n", "", 0},
+        {"3 0\n2147483647 2147483647\n2147483647 889516852\n1633559513 0\n",
+         "Instancia grande demais para aritmetica de 64 bits.\n", 1},
     };
     for (const file_case& c : cases) {
         scratch_dir dir;

@@ -143,6 +143,33 @@ TEST(InstanceSet, OptimaFromTheFilesAreCheckedAndReported) {
                         "calculado (14)");
 }
 
+// W * (W - C) = 4294967299 * 2147483652 passes 2^63: no method runs on it, but
+// the exact solver's values stay below the benefit sum. Only item 1 or item 2
+// fits alone, and any excess costs at least W.
+const char* const wide_file = "3 2147483647\n10 2147483647\n20 2147483647\n7 5\n";
+
+TEST(InstanceSet, BeyondSixtyFourBitsTheOptimumAloneIsComputed) {
+    scratch_dir dir;
+    dir.write("wide.txt", wide_file);
+    dir.write("w.txt", "2147483647 2147483647 5");
+    dir.write("b.txt", "10 20 7");
+    const std::vector<std::vector<std::string>> forms = {
+        {"--instance", "wide.txt", "--optimum-only"},
+        {"--weights", "w.txt", "--benefits", "b.txt", "--items", "3", "--capacity", "2147483647",
+         "--optimum-only"}};
+    for (const std::vector<std::string>& args : forms) {
+        program_result r = run_experiments_binary(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = split_lines(r.out);
+        ASSERT_GE(lines.size(), 3u) << r.out;
+        EXPECT_NE(lines[0].find("3 itens, capacidade 2147483647, penalidade 4294967299"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_EQ(lines[1], "Otimo da funcao objetivo: 20");
+        EXPECT_EQ(lines[2], "Melhor beneficio viavel: 20");
+    }
+}
+
 struct refusal_case {
     const char* title;
     std::vector<std::string> args;
@@ -159,6 +186,7 @@ TEST_P(InstanceSetRefusal, NothingRunsAndTheFileIsNamed) {
     dir.write("a.txt", single_file);
     dir.write("bad.txt", "2 10\n6 4\n5 x\n");
     dir.write("one.txt", "1 5\n3 2\n");
+    dir.write("wide.txt", wide_file);
     dir.write("w.txt", "3 4 5");
     dir.write("b.txt", "1 2 3 4 x");
     ASSERT_EQ(mkdir_for_test(dir.file("empty")), 0);
@@ -176,6 +204,8 @@ const refusal_case refusals[] = {
     {"one_item", {"--instance", "one.txt"}, 1,
      "mochila-experimentos: one.txt: a instancia tem 1 item; os metodos precisam de ao menos "
      "2.\n"},
+    {"beyond_64_bits_where_methods_run", {"--instance", "wide.txt"}, 1,
+     "mochila-experimentos: wide.txt: Instancia grande demais para aritmetica de 64 bits.\n"},
     {"missing_file", {"--instance", "nope.txt"}, 1,
      "mochila-experimentos: nope.txt: o arquivo nao pode ser aberto\n"},
     {"empty_folder", {"--instance", "empty"}, 1,

@@ -8,6 +8,7 @@
 #include "engine/optimum.h"
 #include "exact/core_dp.h"
 #include "exact/exact_support.h"
+#include "model/instance.h"
 
 namespace {
 
@@ -99,6 +100,46 @@ TEST(PenalisedLimits, StoppedEarlyGivesValidBounds) {
         EXPECT_EQ(inconsistency(r, inst.weights, inst.benefits, capacity, penalty, false), "");
         EXPECT_LE(r.value, full.value);
         EXPECT_GE(r.upper_bound, full.value);
+    }
+}
+
+// Weights near 2^31, so that W * (W - C) passes 2^63 and only 128 bits hold
+// the penalised value of a heavy set; the optima the solver gives are below the
+// benefit sum all the same. Against every subset, scored in 128 bits.
+TEST(PenalisedWide, BeyondSixtyFourBitsMatchesEverySubset) {
+    __extension__ typedef __int128 i128;
+    std::mt19937_64 rng(31);
+    std::uniform_int_distribution<int> big(1 << 30, 2147483647);
+    for (int round = 0; round < 40; round++) {
+        const int n = 12;
+        std::vector<int> w(n);
+        std::vector<int> p(n);
+        std::int64_t total = 0;
+        for (int j = 0; j < n; j++) {
+            w[j] = big(rng);
+            p[j] = round % 2 == 0 ? big(rng) : w[j];
+            total += w[j];
+        }
+        std::int64_t capacity = std::uniform_int_distribution<std::int64_t>(0, total / 2)(rng);
+        ASSERT_FALSE(fits_64_bit_arithmetic(w, p, n, capacity)) << round;
+        i128 best = 0;
+        for (unsigned set = 0; set < (1u << n); set++) {
+            i128 weight = 0;
+            i128 benefit = 0;
+            for (int j = 0; j < n; j++) {
+                if (set >> j & 1) {
+                    weight += w[j];
+                    benefit += p[j];
+                }
+            }
+            i128 value = benefit - (weight > capacity ? (weight - capacity) * total : 0);
+            best = set == 0 || value > best ? value : best;
+        }
+        exact_result r = solve_penalised(w, p, capacity, total, exact_parameters{});
+        ASSERT_TRUE(r.proven) << round;
+        EXPECT_EQ(static_cast<i128>(r.value), best) << round;
+        EXPECT_LE(r.weight, capacity) << round;
+        EXPECT_EQ(inconsistency(r, w, p, capacity, total, true), "") << round;
     }
 }
 

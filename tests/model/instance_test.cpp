@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
+#include <string>
 
 #include "local_search/descent_2_optimal.h"
 #include "model/solution.h"
@@ -23,6 +25,48 @@ TEST(MakeInstance, TakesNFromTheWeightsAndThePenaltyAsTheirSum) {
 
 TEST(MakeInstance, RefusesVectorsOfTwoLengths) {
     EXPECT_THROW(make_instance({3, 0, 7}, {1, 2}, 5), std::invalid_argument);
+}
+
+struct width_case {
+    const char* what;
+    long long weight_sum;
+    long long benefit_sum;
+    long long capacity;
+    arithmetic_width width;
+};
+
+void PrintTo(const width_case& c, std::ostream* os) { *os << c.what; }
+
+class ObjectiveWidth : public ::testing::TestWithParam<width_case> {};
+
+// W * max(W - C, 0) + B against 2^63 - 1 = 9223372036854775807, with W = 3037000499
+// (W^2 = 9223372030926249001); in 128 bits even at the types' extremes, where a
+// 64-bit product would overflow (the sanitizer build would say so).
+TEST_P(ObjectiveWidth, SwitchesToWideArithmeticPastTheSixtyFourBitBound) {
+    const width_case& c = GetParam();
+    EXPECT_EQ(objective_width(c.weight_sum, c.benefit_sum, c.capacity), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ObjectiveWidth,
+    ::testing::Values(
+        width_case{"exactly_at_the_bound", 3037000499, 5928526806, 0, arithmetic_width::bits_64},
+        width_case{"one_past_it", 3037000499, 5928526807, 0, arithmetic_width::bits_128},
+        width_case{"no_excess_possible", LLONG_MAX, 0, LLONG_MAX, arithmetic_width::bits_64},
+        width_case{"benefits_alone", 0, LLONG_MAX, 0, arithmetic_width::bits_64},
+        width_case{"the_types_extremes", LLONG_MAX, LLONG_MAX, LLONG_MIN,
+                   arithmetic_width::bits_128}),
+    [](const ::testing::TestParamInfo<width_case>& info) { return std::string(info.param.what); });
+
+// The vectors' sums are what is judged: the bound's two sides as items.
+TEST(ObjectiveWidth, OfTheItemsIsThatOfTheirSums) {
+    std::vector<int> weights = {2147483647, 889516852, 0};
+    std::vector<int> benefits = {2147483647, 2147483647, 1633559512};
+    EXPECT_EQ(objective_width(weights, benefits, 3, 0), arithmetic_width::bits_64);
+    EXPECT_TRUE(fits_64_bit_arithmetic(weights, benefits, 3, 0));
+    benefits[2]++;
+    EXPECT_EQ(objective_width(weights, benefits, 3, 0), arithmetic_width::bits_128);
+    EXPECT_FALSE(fits_64_bit_arithmetic(weights, benefits, 3, 0));
 }
 
 // Refused by 32-bit arithmetic (W * (W - C) = 46361 * 46351 > 2^31), it runs
