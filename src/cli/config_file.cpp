@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/option_set.h"
+#include "language/language.h"
 
 const char* const recorded_section = "gravado";
 
@@ -54,8 +55,8 @@ class study_config : public CLI::ConfigTOML {
         input.read(&text[0], static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(input.gcount()));
         if (static_cast<long long>(text.size()) > max_config_bytes) {
-            throw CLI::ConfigError("o arquivo passa de " + std::to_string(max_config_bytes) +
-                                   " bytes");
+            throw CLI::ConfigError(tr("o arquivo passa de ") + std::to_string(max_config_bytes) +
+                                   tr(" bytes"));
         }
         std::istringstream bounded(text);
         std::vector<CLI::ConfigItem> items = CLI::ConfigTOML::from_config(bounded);
@@ -63,7 +64,7 @@ class study_config : public CLI::ConfigTOML {
         for (CLI::ConfigItem& item : items) {
             if (!item.parents.empty()) {
                 if (item.parents[0] != recorded_section) {
-                    throw CLI::ConfigError("secao desconhecida: [" + item.parents[0] + "]");
+                    throw CLI::ConfigError(tr("secao desconhecida: [") + item.parents[0] + "]");
                 }
                 if (item.name != "++" && item.name != "--") {
                     reading_.recorded.emplace_back(item.name, joined(item.inputs));
@@ -205,7 +206,7 @@ std::string config_file_problem(const std::vector<std::string>& args, std::strin
         }
     }
     if (files.size() > 1) {
-        return "--config pode ser dada uma vez so";
+        return tr("--config pode ser dada uma vez so");
     }
     if (files.empty()) {
         return "";
@@ -213,21 +214,21 @@ std::string config_file_problem(const std::vector<std::string>& args, std::strin
     path = files[0];
     struct stat info {};
     if (path.empty()) {
-        return "a opcao --config precisa de um nome de arquivo";
+        return tr("a opcao --config precisa de um nome de arquivo");
     }
     if (stat(path.c_str(), &info) != 0) {
-        return "O Arquivo " + path + " (--config) nao pode ser aberto.";
+        return tr("O Arquivo ") + path + tr(" (--config) nao pode ser aberto.");
     }
     if (!S_ISREG(info.st_mode)) {
-        return "O Arquivo " + path + " (--config) nao e um arquivo comum.";
+        return tr("O Arquivo ") + path + tr(" (--config) nao e um arquivo comum.");
     }
     if (info.st_size > max_config_bytes) {
-        return "O Arquivo " + path + " (--config) passa de " + std::to_string(max_config_bytes) +
-               " bytes.";
+        return tr("O Arquivo ") + path + tr(" (--config) passa de ") +
+               std::to_string(max_config_bytes) + tr(" bytes.");
     }
     std::ifstream probe(path);
     if (!probe) {
-        return "O Arquivo " + path + " (--config) nao pode ser lido.";
+        return tr("O Arquivo ") + path + tr(" (--config) nao pode ser lido.");
     }
     return "";
 }
@@ -236,11 +237,11 @@ std::string config_error_message(const config_reading& reading, const std::strin
     const std::string unknown = "INI was not able to parse ";
     std::string text = what;
     if (text.rfind(unknown, 0) == 0) {
-        text = "chave desconhecida: " + text.substr(unknown.size());
+        text = tr("chave desconhecida: ") + text.substr(unknown.size());
     } else if (text.find("disallowed flag override") != std::string::npos) {
-        text = text.substr(0, text.find(' ')) + " leva true ou false";
+        text = text.substr(0, text.find(' ')) + tr(" leva true ou false");
     } else if (text.find("not allowed in a configuration file") != std::string::npos) {
-        text = "chave que nao vale num arquivo: " + text.substr(0, text.find(':'));
+        text = tr("chave que nao vale num arquivo: ") + text.substr(0, text.find(':'));
     }
     return (reading.path.empty() ? std::string("--config") : reading.path) + ": " + text;
 }
@@ -250,7 +251,7 @@ bool read_study_file(const std::string& path, study_file& file, std::string& err
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > max_config_bytes) {
-        error = "O Arquivo " + path + " nao pode ser lido como configuracao.";
+        error = tr("O Arquivo ") + path + tr(" nao pode ser lido como configuracao.");
         return false;
     }
     std::ifstream in(path, std::ios::binary);

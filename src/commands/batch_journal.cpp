@@ -75,8 +75,8 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
     if (path.empty()) {
         if (options.resume) {
             report_error(
-                "--resume retoma o diario que fica ao lado do CSV ou da pasta do log; "
-                "de --csv com um arquivo, --report ou --log\n");
+                tr("--resume retoma o diario que fica ao lado do CSV ou da pasta do log; "
+                   "de --csv com um arquivo, --report ou --log\n"));
             return 2;
         }
         return 0;
@@ -91,10 +91,9 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         journal_contents old;
         bool read = read_journal(path, old, failure);
         if (!read || !old.runs.empty() || !old.optima.empty() || !unused_journal(path)) {
-            report_error(
-                "ha o diario %s, de um lote que nao terminou (%lld execucoes "
-                "concluidas): --resume o retoma; apague-o para comecar de novo\n",
-                path.c_str(), static_cast<long long>(old.runs.size()));
+            report_error(tr("ha o diario %s, de um lote que nao terminou (%lld execucoes "
+                            "concluidas): --resume o retoma; apague-o para comecar de novo\n"),
+                         path.c_str(), static_cast<long long>(old.runs.size()));
             return 2;
         }
         unlink(path.c_str());
@@ -106,7 +105,7 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         }
         std::string mismatch = journal_mismatch(journal.before.header, header);
         if (!mismatch.empty()) {
-            report_error("--resume: o diario %s e de outro lote: %s\n", path.c_str(),
+            report_error(tr("--resume: o diario %s e de outro lote: %s\n"), path.c_str(),
                          mismatch.c_str());
             return 2;
         }
@@ -127,22 +126,23 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
             return 1;
         }
         if (journal.before.unreadable > 0) {
-            report_error(
-                "aviso: %d linha(s) do diario %s ilegiveis ou fora da grade: suas "
-                "execucoes serao feitas de novo\n",
-                journal.before.unreadable, path.c_str());
+            report_error(tr("aviso: %d linha(s) do diario %s ilegiveis ou fora da grade: suas "
+                            "execucoes serao feitas de novo\n"),
+                         journal.before.unreadable, path.c_str());
         }
-        report_error("retomando %s: %lld execucoes ja concluidas\n", path.c_str(), journal.resumed);
+        report_error(tr("retomando %s: %lld execucoes ja concluidas\n"), path.c_str(),
+                     journal.resumed);
         return 0;
     }
     if (options.resume) {
-        report_error("aviso: --resume sem o diario %s: o lote executa inteiro\n", path.c_str());
+        report_error(tr("aviso: --resume sem o diario %s: o lote executa inteiro\n"), path.c_str());
     }
     if (!create_journal(path, header, journal.file, failure)) {
         // The batch is not refused for the insurance it cannot have; the CSV,
         // in the same folder, says its own failure at the end.
-        report_error("aviso: %s; o lote segue sem ele, e uma interrupcao perde suas execucoes\n",
-                     failure_text(failure).c_str());
+        report_error(
+            tr("aviso: %s; o lote segue sem ele, e uma interrupcao perde suas execucoes\n"),
+            failure_text(failure).c_str());
         journal.file.path.clear();
     }
     return 0;
@@ -166,13 +166,13 @@ void close_batch_journal(batch_journal& journal, int status, bool incomplete) {
         return;
     }
     if (journal.file.write_errno != 0) {
-        report_error("aviso: o diario %s nao pode ser gravado ate o fim (%s)\n",
+        report_error(tr("aviso: o diario %s nao pode ser gravado ate o fim (%s)\n"),
                      journal.file.path.c_str(), tr(error_reason(journal.file.write_errno)));
     }
     if (status == 0 && !incomplete) {
         journal_failure failure;
         if (!remove_journal(journal.file, failure)) {
-            report_error("aviso: %s\n", failure_text(failure).c_str());
+            report_error(tr("aviso: %s\n"), failure_text(failure).c_str());
         }
         return;
     }
@@ -184,6 +184,6 @@ void close_batch_journal(batch_journal& journal, int status, bool incomplete) {
         return;
     }
     close_journal(journal.file);
-    report_error("%lld execucoes concluidas estao em %s (--resume as retoma)\n", runs,
+    report_error(tr("%lld execucoes concluidas estao em %s (--resume as retoma)\n"), runs,
                  journal.file.path.c_str());
 }

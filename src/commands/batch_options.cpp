@@ -272,7 +272,7 @@ void declare_budget_options(option_set& declared, const std::string& group, long
     declared.add_integer(
         "--budget-evaluations", "E",
         tr("cada execucao para ao fim de E avaliacoes (de 1 a 10^18), com a melhor "
-           "solucao que teve (o que conta como avaliacao esta no README)"),
+           "solucao que teve (o que conta como avaliacao esta em docs/batch.md)"),
         group, 1, 1000000000000000000LL, evaluations);
     declared.add_seconds(
         "--budget-seconds",

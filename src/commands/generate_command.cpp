@@ -46,9 +46,9 @@ int run_generate(const generate_options& options, std::string& error) {
     // values that make an instance no reader takes are bad values.
     usability verdict = check_usable(inst.weights, inst.benefits, inst.capacity);
     if (verdict != usability::usable) {
-        error = "a instancia gerada (n = " + std::to_string(options.params.n) +
-                ", R = " + std::to_string(options.params.range) +
-                tr(") seria recusada: ") + usability_message(verdict, inst.weights.size());
+        error = tr("a instancia gerada (n = ") + std::to_string(options.params.n) +
+                ", R = " + std::to_string(options.params.range) + tr(") seria recusada: ") +
+                usability_message(verdict, inst.weights.size());
         return 2;
     }
     if (options.output_path.empty()) {

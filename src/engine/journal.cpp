@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/interrupt_cleanup.h"
+#include "language/language.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void add_line(run_journal& journal, const std::string& text, bool run) {
 bool attach(run_journal& journal, int fd, const std::string& path, journal_failure& failure) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
-        failure = {"o diario " + path + " esta em uso por outro lote", 0};
+        failure = {tr("o diario ") + path + tr(" esta em uso por outro lote"), 0};
         return false;
     }
     journal.path = path;
@@ -287,7 +288,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
     contents = journal_contents();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        failure = {"o diario " + path + " nao pode ser lido", errno};
+        failure = {tr("o diario ") + path + tr(" nao pode ser lido"), errno};
         return false;
     }
     std::string data;
@@ -313,7 +314,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
             bool first = line_number == 1;
             if (!whole || (first && text != magic)) {
                 failure = {path + ":" + std::to_string(line_number) +
-                               ": nao e o cabecalho de um diario de mochila-experimentos",
+                               tr(": nao e o cabecalho de um diario de mochila-experimentos"),
                            0};
                 return false;
             }
@@ -328,8 +329,9 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
             } else if (text.rfind("instancia ", 0) == 0) {
                 std::vector<std::string> w = words(text);
                 if (w.size() != 4) {
-                    failure = {path + ":" + std::to_string(line_number) + ": instancia mal formada",
-                               0};
+                    failure = {
+                        path + ":" + std::to_string(line_number) + tr(": instancia mal formada"),
+                        0};
                     return false;
                 }
                 h.instances.push_back({unescaped(w[3]), w[2]});
@@ -362,7 +364,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
         contents.unreadable += read ? 0 : 1;
     }
     if (in_header) {
-        failure = {path + ": o cabecalho do diario esta incompleto", 0};
+        failure = {path + tr(": o cabecalho do diario esta incompleto"), 0};
         return false;
     }
     return true;
@@ -370,7 +372,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
 
 std::string journal_mismatch(const journal_header& journal, const journal_header& batch) {
     if (journal.version != batch.version) {
-        return "foi gravado pela versao " + journal.version + "; esta e a " + batch.version;
+        return tr("foi gravado pela versao ") + journal.version + tr("; esta e a ") + batch.version;
     }
     auto key_of = [](const std::string& line) { return line.substr(0, line.find(" = ")); };
     for (const std::string& line : journal.settings) {
@@ -379,12 +381,12 @@ std::string journal_mismatch(const journal_header& journal, const journal_header
             if (key_of(now) == key_of(line)) {
                 found = true;
                 if (now != line) {
-                    return line + " nele, " + now + " agora";
+                    return line + tr(" nele, ") + now + tr(" agora");
                 }
             }
         }
         if (!found) {
-            return line + " nele, ausente agora";
+            return line + tr(" nele, ausente agora");
         }
     }
     for (const std::string& now : batch.settings) {
@@ -393,26 +395,27 @@ std::string journal_mismatch(const journal_header& journal, const journal_header
             found = found || key_of(now) == key_of(line);
         }
         if (!found) {
-            return now + " agora, ausente nele";
+            return now + tr(" agora, ausente nele");
         }
     }
     if (batch.trajectories && !journal.trajectories) {
-        return "nao tem as trajetorias das execucoes, que este lote grava (--log, --report ou "
-               "um orcamento)";
+        return tr(
+            "nao tem as trajetorias das execucoes, que este lote grava (--log, --report ou "
+            "um orcamento)");
     }
     if (journal.instances.size() != batch.instances.size()) {
-        return std::to_string(journal.instances.size()) + " instancias nele, " +
-               std::to_string(batch.instances.size()) + " agora";
+        return std::to_string(journal.instances.size()) + tr(" instancias nele, ") +
+               std::to_string(batch.instances.size()) + tr(" agora");
     }
     for (std::size_t i = 0; i < journal.instances.size(); i++) {
         const journal_instance& was = journal.instances[i];
         const journal_instance& is = batch.instances[i];
         if (was.csv_name != is.csv_name) {
-            return "a instancia " + std::to_string(i + 1) + " e " + was.csv_name + " nele, " +
-                   is.csv_name + " agora";
+            return tr("a instancia ") + std::to_string(i + 1) + tr("verbo", " e ") + was.csv_name +
+                   tr(" nele, ") + is.csv_name + tr(" agora");
         }
         if (was.fingerprint != is.fingerprint) {
-            return "a instancia " + is.csv_name + " mudou desde que ele foi gravado";
+            return tr("a instancia ") + is.csv_name + tr(" mudou desde que ele foi gravado");
         }
     }
     return "";
@@ -437,7 +440,7 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     int slot = list_temporary(temporary.c_str());
     int fd = open(temporary.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        failure = {"o diario " + path + " nao pode ser criado", errno};
+        failure = {tr("o diario ") + path + tr(" nao pode ser criado"), errno};
         forget_temporary(slot);
         return false;
     }
@@ -457,9 +460,10 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     unlink(temporary.c_str());
     forget_temporary(slot);
     if (!named) {
-        failure = errnum == EEXIST
-                      ? journal_failure{"ja existe o diario " + path, 0}
-                      : journal_failure{"o diario " + path + " nao pode ser criado", errnum};
+        failure =
+            errnum == EEXIST
+                ? journal_failure{tr("ja existe o diario ") + path, 0}
+                : journal_failure{tr("o diario ") + path + tr(" nao pode ser criado"), errnum};
         return false;
     }
     sync_folder(path);
@@ -470,14 +474,14 @@ bool reopen_journal(const std::string& path, const journal_contents& contents, r
                     journal_failure& failure) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        failure = {"o diario " + path + " nao pode ser aberto", errno};
+        failure = {tr("o diario ") + path + tr(" nao pode ser aberto"), errno};
         return false;
     }
     if (!attach(journal, fd, path, failure)) {
         return false;
     }
     if (ftruncate(fd, contents.length) != 0) {
-        failure = {"o diario " + path + " nao pode ser aparado", errno};
+        failure = {tr("o diario ") + path + tr(" nao pode ser aparado"), errno};
         close_journal(journal);
         return false;
     }
@@ -538,7 +542,7 @@ bool remove_journal(run_journal& journal, journal_failure& failure) {
         return true;
     }
     if (unlink(journal.path.c_str()) != 0 && errno != ENOENT) {
-        failure = {"o diario " + journal.path + " nao pode ser removido", errno};
+        failure = {tr("o diario ") + journal.path + tr(" nao pode ser removido"), errno};
         return false;
     }
     sync_folder(journal.path);

@@ -88,9 +88,10 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
     for (const output_destination& place : places) {
         std::string overlong = overlong_name(place.path);
         if (!overlong.empty()) {
-            return refuse_with(error, "O nome " + named(place) + " passa do limite do sistema (" +
-                                          std::to_string(NAME_MAX) + " bytes por nome, " +
-                                          std::to_string(PATH_MAX - 1) + " no caminho).");
+            return refuse_with(error, tr("O nome ") + named(place) +
+                                          tr(" passa do limite do sistema (") +
+                                          std::to_string(NAME_MAX) + tr(" bytes por nome, ") +
+                                          std::to_string(PATH_MAX - 1) + tr(" no caminho)."));
         }
         const bool is_folder = place.type == output_destination::kind::folder;
         // A file's own link is where it is named, not where it leads (that
@@ -102,9 +103,10 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
         for (const fs::path& read : read_folders) {
             int depth = 0;
             if (holds(read, here, depth) && depth == (is_folder ? 0 : 1)) {
-                return refuse_with(error, "A saida " + named(place) +
-                                              " ficaria na pasta lida por --instance, e o proximo "
-                                              "lote sobre ela a leria como instancia.");
+                return refuse_with(error,
+                                   tr("A saida ") + named(place) +
+                                       tr(" ficaria na pasta lida por --instance, e o proximo "
+                                          "lote sobre ela a leria como instancia."));
             }
         }
         for (const output_destination& other : places) {
@@ -118,9 +120,9 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
             if (is_folder && depth == 0) {
                 // Reported once, for the first of the two.
                 if (&other > &place) {
-                    return refuse_with(error, place.option + " e " + other.option +
-                                                  " precisam de pastas diferentes ('" +
-                                                  place.path + "' repetida).");
+                    return refuse_with(error, place.option + tr(" e ") + other.option +
+                                                  tr(" precisam de pastas diferentes ('") +
+                                                  place.path + tr("' repetida)."));
                 }
                 continue;
             }
@@ -128,8 +130,9 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
                          (depth == 1 && !is_folder &&
                           other.claims(here.filename().string(), place.option));
             if (taken) {
-                return refuse_with(error, "A saida " + named(place) + " ficaria dentro da pasta " +
-                                              named(other) + ", no lugar de um arquivo dela.");
+                return refuse_with(error, tr("A saida ") + named(place) +
+                                              tr(" ficaria dentro da pasta ") + named(other) +
+                                              tr(", no lugar de um arquivo dela."));
             }
         }
     }

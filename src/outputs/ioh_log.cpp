@@ -38,7 +38,8 @@ void ioh_log::declare(option_set& options, const method_list&) {
 std::string ioh_log::settle(const batch_settings& settings, const output_set&) {
     optimum_only_ = settings.optimum_only;
     if (wanted() && settings.no_trajectories) {
-        return "--log junta as trajetorias do --log de cada fatia; estas fatias nao as gravaram";
+        return tr(
+            "--log junta as trajetorias do --log de cada fatia; estas fatias nao as gravaram");
     }
     return "";
 }
@@ -51,7 +52,7 @@ bool ioh_log::check(const batch_plan& plan, output_error& error) {
     error.status = 1;
     struct stat info {};
     if (stat(folder_.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        error.message = "A pasta " + folder_ + " (--log) existe e nao e uma pasta.";
+        error.message = tr("A pasta ") + folder_ + tr(" (--log) existe e nao e uma pasta.");
         return false;
     }
     // Its files are named after the methods and the instances: each name is
@@ -72,13 +73,13 @@ bool ioh_log::check(const batch_plan& plan, output_error& error) {
                 const std::string overlong = overlong_name(path);
                 if (!overlong.empty()) {
                     error.status = 2;
-                    error.message = "O arquivo " + folder_ + "/" + file + " (--log) teria " +
-                                    (overlong == path ? "um caminho longo demais"
-                                                      : "um nome de " +
-                                                            std::to_string(overlong.size()) +
-                                                            " bytes") +
-                                    ", acima do limite do sistema; encurte o nome da instancia " +
-                                    plan.instances[i].label + " ou da pasta.";
+                    error.message =
+                        tr("O arquivo ") + folder_ + "/" + file + tr(" (--log) teria ") +
+                        (overlong == path
+                             ? tr("um caminho longo demais")
+                             : tr("um nome de ") + std::to_string(overlong.size()) + tr(" bytes")) +
+                        tr(", acima do limite do sistema; encurte o nome da instancia ") +
+                        plan.instances[i].label + tr(" ou da pasta.");
                     return false;
                 }
             }
@@ -104,7 +105,7 @@ bool ioh_log::finish(const batch_end& end, output_error& error) {
         }
         abandon_output_folder(written_);
         error.status = 1;
-        error.message = failure + "; os arquivos anteriores da pasta ficaram como estavam.";
+        error.message = failure + tr("; os arquivos anteriores da pasta ficaram como estavam.");
         return false;
     }
     return true;

@@ -23,7 +23,7 @@ std::atomic<unsigned> staging_counter{0};
 bool folder_error(output_error& error, const output_folder& folder, const std::string& what,
                   int errnum) {
     error.status = 1;
-    error.message = "A pasta " + folder.path + " (" + folder.option + ") " + what + " (" +
+    error.message = tr("A pasta ") + folder.path + " (" + folder.option + ") " + what + " (" +
                     tr(error_reason(errnum)) + ").";
     return false;
 }
@@ -54,11 +54,11 @@ bool open_output_folder(const std::string& path, const std::string& option, outp
     fs::create_directories(path, failure);
     if (failure) {
         folder.created = false;
-        return folder_error(error, folder, "nao pode ser criada", failure.value());
+        return folder_error(error, folder, tr("nao pode ser criada"), failure.value());
     }
     folder.lock_fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder.lock_fd < 0) {
-        return folder_error(error, folder, "nao pode ser aberta", errno);
+        return folder_error(error, folder, tr("nao pode ser aberta"), errno);
     }
     // Held until the process ends: the kernel lets go of it then, however it ends.
     if (flock(folder.lock_fd, LOCK_EX | LOCK_NB) != 0) {
@@ -68,11 +68,11 @@ bool open_output_folder(const std::string& path, const std::string& option, outp
         folder.created = false;
         if (errnum == EWOULDBLOCK) {
             error.status = 1;
-            error.message = "A pasta " + path + " (" + option +
-                            ") esta em uso por outro lote; espere que ele termine.";
+            error.message = tr("A pasta ") + path + " (" + option +
+                            tr(") esta em uso por outro lote; espere que ele termine.");
             return false;
         }
-        return folder_error(error, folder, "nao pode ser travada", errnum);
+        return folder_error(error, folder, tr("nao pode ser travada"), errnum);
     }
     return true;
 }
@@ -87,7 +87,7 @@ bool begin_staging(output_folder& folder, output_error& error) {
                                 std::to_string(staging_counter.fetch_add(1));
         int slot = list_temporary_folder(candidate.c_str());
         if (slot < 0) {
-            return folder_error(error, folder, "nao pode ser gravada", ENAMETOOLONG);
+            return folder_error(error, folder, tr("nao pode ser gravada"), ENAMETOOLONG);
         }
         if (mkdir(candidate.c_str(), 0777) != 0) {
             int errnum = errno;
@@ -95,13 +95,13 @@ bool begin_staging(output_folder& folder, output_error& error) {
             if (errnum == EEXIST) {
                 continue;
             }
-            return folder_error(error, folder, "nao pode ser gravada", errnum);
+            return folder_error(error, folder, tr("nao pode ser gravada"), errnum);
         }
         folder.staging = candidate;
         folder.slot = slot;
         return true;
     }
-    return folder_error(error, folder, "nao pode ser gravada", EEXIST);
+    return folder_error(error, folder, tr("nao pode ser gravada"), EEXIST);
 }
 
 bool commit_staging(output_folder& folder, output_error& error) {
@@ -126,7 +126,7 @@ bool commit_staging(output_folder& folder, output_error& error) {
     if (failure) {
         int errnum = failure.value();
         remove_staging(folder);
-        return folder_error(error, folder, "nao pode ser gravada", errnum);
+        return folder_error(error, folder, tr("nao pode ser gravada"), errnum);
     }
     remove_staging(folder);
     return true;

@@ -123,7 +123,7 @@ report_statistics evaluation_costs(const batch_config& config) {
         "Os orçamentos, a coluna aval, o ERT e os gráficos contam avaliações da função objetivo, "
         "mas uma avaliação não custa o mesmo a todos os métodos: avaliações iguais não são "
         "trabalho igual. Compare também o tempo por execução (ms/exec). O que conta e o que "
-        "não conta está no README, seção \"Evaluations, budgets and trajectories\".");
+        "não conta está em docs/batch.md, seção \"Evaluations, budgets and trajectories\".");
     block.table.columns = {tr("método"), tr("uma avaliação")};
     bool uses_start = false;
     for (const method_descriptor* m : config.methods) {
