@@ -26,7 +26,7 @@ struct py_method {
 struct py_result {
     std::string method;
     std::uint32_t seed = 0;
-    long long objective = 0;
+    wide_int objective = 0;
     long long weight = 0;
     bool feasible = false;
     std::vector<int> solution;
@@ -297,7 +297,7 @@ py::tuple run_batch_program(const std::vector<std::string>& args, const py::list
 py::list trajectory_list(const std::vector<noted_improvement>& t) {
     py::list out;
     for (const noted_improvement& i : t) {
-        out.append(py::make_tuple(i.evaluations, i.seconds, i.fo));
+        out.append(py::make_tuple(i.evaluations, i.seconds, python_int(i.fo)));
     }
     return out;
 }
@@ -380,6 +380,7 @@ PYBIND11_MODULE(_mochila, m) {
         },
         py::arg("instance"), py::arg("seconds") = 60.0);
 
+    const auto evaluate = [](problem& p, const py::handle& x) { return python_int(p.evaluate(x)); };
     py::class_<problem, std::shared_ptr<problem>>(m, "Problem")
         .def(py::init([](const py_instance& given, std::optional<long long> budget) {
                  if (budget && *budget < 0) {
@@ -389,8 +390,8 @@ PYBIND11_MODULE(_mochila, m) {
                                                   budget ? *budget : -1, false);
              }),
              py::arg("instance"), py::arg("budget") = py::none())
-        .def("evaluate", &problem::evaluate, py::arg("solution"))
-        .def("__call__", &problem::evaluate, py::arg("solution"))
+        .def("evaluate", evaluate, py::arg("solution"))
+        .def("__call__", evaluate, py::arg("solution"))
         .def("weight", &problem::weight, py::arg("solution"))
         .def_property_readonly("name", &problem::name)
         .def_property_readonly("n", [](const problem& p) { return p.inst().n; })
@@ -405,9 +406,9 @@ PYBIND11_MODULE(_mochila, m) {
             return p.budget();
         })
         .def_property_readonly("spent", &problem::budget_spent)
-        .def_property_readonly("best_objective", [](const problem& p) -> std::optional<long long> {
-            if (p.best_solution().empty()) return std::nullopt;
-            return p.best_fo();
+        .def_property_readonly("best_objective", [](const problem& p) -> py::object {
+            if (p.best_solution().empty()) return py::none();
+            return python_int(p.best_fo());
         })
         .def_property_readonly("best_solution", [](const problem& p) -> py::object {
             if (p.best_solution().empty()) return py::none();
@@ -451,7 +452,7 @@ PYBIND11_MODULE(_mochila, m) {
     py::class_<py_result>(m, "Result")
         .def_readonly("method", &py_result::method)
         .def_readonly("seed", &py_result::seed)
-        .def_readonly("objective", &py_result::objective)
+        .def_property_readonly("objective", [](const py_result& r) { return python_int(r.objective); })
         .def_readonly("weight", &py_result::weight)
         .def_readonly("feasible", &py_result::feasible)
         .def_readonly("evaluations", &py_result::evaluations)
@@ -460,7 +461,7 @@ PYBIND11_MODULE(_mochila, m) {
         .def_property_readonly("trajectory", [](const py_result& r) { return trajectory_list(r.trajectory); })
         .def("__repr__", [](const py_result& r) {
             return "<mochila.Result " + r.method + " semente " + std::to_string(r.seed) + ": fo " +
-                   std::to_string(r.objective) + ", peso " + std::to_string(r.weight) + ", " +
+                   wide_text(r.objective) + ", peso " + std::to_string(r.weight) + ", " +
                    std::to_string(r.evaluations) + " avaliacoes>";
         });
     m.def("run", &run_one, py::arg("method"), py::arg("instance"), py::arg("seed") = default_seed,

@@ -28,6 +28,8 @@ struct py_instance {
 std::vector<int> solution_from(const py::handle& x, int n);
 py::array_t<bool> bool_array(const std::vector<int>& s);
 py::array_t<long long> int_array(const std::vector<int>& v);
+// An objective as a Python int, exact past 64 bits.
+py::int_ python_int(wide_int v);
 
 // The problem a method evaluates its solutions on. Bound to a run of the
 // batch, its evaluations are the run's (counted on the thread, under the
@@ -39,7 +41,7 @@ class problem {
   public:
     problem(instance inst, std::string name, long long budget, bool in_run);
 
-    long long evaluate(const py::handle& x);
+    wide_int evaluate(const py::handle& x);
     long long weight(const py::handle& x) const;
 
     const instance& inst() const { return inst_; }
@@ -47,7 +49,7 @@ class problem {
     long long evaluations() const;
     long long budget() const { return budget_; }
     bool budget_spent() const;
-    long long best_fo() const { return best_fo_; }
+    wide_int best_fo() const { return best_fo_; }
     const std::vector<int>& best_solution() const { return best_; }
     const std::vector<noted_improvement>& trajectory() const { return trajectory_; }
     // After its run the problem refuses to evaluate: its count is gone.
@@ -62,7 +64,7 @@ class problem {
     std::thread::id thread_;
     bool open_ = true;
     long long done_ = 0;  // alone only
-    long long best_fo_ = nothing_recorded;
+    wide_int best_fo_ = 0;    // of best_, when there is one
     std::vector<int> best_;
     std::vector<noted_improvement> trajectory_;  // alone only
 };

@@ -49,6 +49,15 @@ py::array_t<long long> int_array(const std::vector<int>& v) {
     return a;
 }
 
+py::int_ python_int(wide_int v) {
+    // Python reads the decimal text exactly at any size.
+    PyObject* value = PyLong_FromString(wide_text(v).c_str(), nullptr, 10);
+    if (value == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::int_>(value);
+}
+
 problem::problem(instance inst, std::string name, long long budget, bool in_run)
     : inst_(std::move(inst)),
       name_(std::move(name)),
@@ -68,13 +77,13 @@ long long problem::weight(const py::handle& x) const {
     return total_weight(solution_from(x, inst_.n), inst_.n, inst_.weights);
 }
 
-long long problem::evaluate(const py::handle& x) {
+wide_int problem::evaluate(const py::handle& x) {
     if (!open_) {
         throw std::invalid_argument("o problema pertence a uma execucao que ja terminou");
     }
     std::vector<int> s = solution_from(x, inst_.n);
     const long long inviabilidade = excess(total_weight(s, inst_.n, inst_.weights), inst_.capacity);
-    long long fo;
+    wide_int fo;
     if (in_run_) {
         if (std::this_thread::get_id() != thread_) {
             throw std::invalid_argument(
@@ -89,12 +98,15 @@ long long problem::evaluate(const py::handle& x) {
             throw evaluation_budget_spent{};
         }
         ++done_;
-        fo = benefit_sum(s, inst_.n, inst_.benefits) - inviabilidade * inst_.penalty;
-        if (fo > best_fo_) {
-            trajectory_.push_back({done_, 0.0, fo});
+        fo = benefit_sum(s, inst_.n, inst_.benefits) - static_cast<wide_int>(inviabilidade) * inst_.penalty;
+        if (best_.empty() || fo > best_fo_) {
+            noted_improvement point;
+            point.evaluations = done_;
+            point.fo = fo;
+            trajectory_.push_back(point);
         }
     }
-    if (fo > best_fo_) {
+    if (best_.empty() || fo > best_fo_) {
         best_fo_ = fo;
         best_ = std::move(s);
     }

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <vector>
 
+#include "mochila/wide.h"
+
 struct evaluation_budget_spent {};
 
 struct run_budget {
@@ -19,7 +21,7 @@ struct run_budget {
 struct noted_improvement {
     long long evaluations = 0;
     double seconds = 0.0;
-    long long fo = 0;
+    wide_int fo = 0;
 };
 
 namespace evaluation_detail {

@@ -10,6 +10,7 @@
 #include "mochila/evaluations.h"
 #include "mochila/instance.h"
 #include "mochila/method_descriptor.h"
+#include "mochila/wide.h"
 
 // The menu's three initial solutions, which a method that needs a start runs
 // from: greedy ("gulosa"), partially greedy ("parcial"), random ("aleatoria").
@@ -28,7 +29,7 @@ struct run_limits {
 struct run_result {
     std::uint32_t seed = 0;
     long long task = 0;  // its index in the whole grid; see batch_config
-    long long fo = 0;
+    wide_int fo = 0;  // exact on every instance; see mochila/wide.h
     long long peso = 0;
     double seconds = 0.0;
     long long evaluations = 0;  // see mochila/evaluations.h

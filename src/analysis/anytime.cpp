@@ -42,7 +42,7 @@ std::string csv_number(double v) {
     return printf_string("%.17g", v);
 }
 
-target_result target_of(const group& g, double percent, long long optimum) {
+target_result target_of(const group& g, double percent, wide_int optimum) {
     target_result t;
     t.percent = percent;
     t.target = target_objective(optimum, percent);
@@ -66,7 +66,7 @@ budget_result budget_of(const group& g, long long budget) {
     b.budget = budget;
     std::vector<double> values;
     for (const auto& points : g.points) {
-        long long best = 0;
+        wide_int best = 0;
         if (best_at(points, budget, best)) values.push_back(static_cast<double>(best));
     }
     std::sort(values.begin(), values.end());
@@ -80,22 +80,22 @@ budget_result budget_of(const group& g, long long budget) {
 
 }  // namespace
 
-long long target_objective(long long optimum, double percent) {
+wide_int target_objective(wide_int optimum, double percent) {
     if (optimum <= 0) return optimum;
     const double clamped = std::min(std::max(percent, 0.0), 100.0);
     const long long ppm = std::llround(clamped * 1e4);
-    const long long allowed = (optimum / million) * ppm + (optimum % million) * ppm / million;
+    const wide_int allowed = (optimum / million) * ppm + (optimum % million) * ppm / million;
     return optimum - allowed;
 }
 
 std::vector<instance_optimum> reference_optima(const std::vector<run_trajectory>& runs,
                                                const std::vector<instance_optimum>& optima) {
-    std::map<std::string, long long> given;
+    std::map<std::string, wide_int> given;
     for (const instance_optimum& o : optima) given.emplace(o.instance, o.optimum);
     std::vector<instance_optimum> out;
     std::map<std::string, std::size_t> position;
     for (const run_trajectory& run : runs) {
-        const long long end = logged_points(run).back().best;
+        const wide_int end = logged_points(run).back().best;
         const auto at = position.find(run.instance);
         if (at == position.end()) {
             const auto g = given.find(run.instance);
@@ -108,13 +108,13 @@ std::vector<instance_optimum> reference_optima(const std::vector<run_trajectory>
     return out;
 }
 
-double gap_percent(long long optimum, long long best) {
+double gap_percent(wide_int optimum, wide_int best) {
     if (best >= optimum) return 0.0;
     if (optimum <= 0) return 100.0;
     return 100.0 * static_cast<double>(optimum - best) / static_cast<double>(optimum);
 }
 
-bool first_hit(const std::vector<trajectory_point>& points, long long target, long long& evaluations) {
+bool first_hit(const std::vector<trajectory_point>& points, wide_int target, long long& evaluations) {
     for (const trajectory_point& p : points) {
         if (p.best >= target) {
             evaluations = p.evaluations;
@@ -163,9 +163,9 @@ std::vector<anytime_summary> summarise_anytime(const std::vector<run_trajectory>
         }
         found->second.points.push_back(logged_points(run));
     }
-    std::map<std::string, long long> reference;
+    std::map<std::string, wide_int> reference;
     for (const instance_optimum& o : reference_optima(runs, optima)) reference[o.instance] = o.optimum;
-    std::map<std::string, long long> given;
+    std::map<std::string, wide_int> given;
     for (const instance_optimum& o : optima) given[o.instance] = o.optimum;
 
     std::vector<anytime_summary> out;
@@ -196,8 +196,8 @@ std::string format_anytime(const std::vector<anytime_summary>& summaries) {
         while (end < summaries.size() && summaries[end].instance == summaries[i].instance) ++end;
         const anytime_summary& first = summaries[i];
         out += printf_string(
-            tr("Desempenho por avaliacoes em %s (%s %lld)\n"), first.instance.c_str(),
-            first.optimum_known ? tr("otimo") : tr("melhor conhecido"), first.optimum);
+            tr("Desempenho por avaliacoes em %s (%s %s)\n"), first.instance.c_str(),
+            first.optimum_known ? tr("otimo") : tr("melhor conhecido"), wide_text(first.optimum).c_str());
         text_table ert;
         ert.columns = {{tr("metodo"), 16}, {tr("aval. media"), 11}};
         for (const target_result& t : first.targets) {
@@ -238,9 +238,10 @@ std::string anytime_targets_csv(const std::vector<anytime_summary>& summaries) {
         "success_rate,ert\n";
     for (const anytime_summary& s : summaries)
         for (const target_result& t : s.targets)
-            out += printf_string("%s,%s,%lld,%d,%d,%s,%g,%lld,%d,%s,%s\n", csv_field(s.instance).c_str(),
-                                 csv_field(s.method).c_str(), s.optimum, s.optimum_known ? 1 : 0, s.runs,
-                                 csv_number(s.mean_evaluations).c_str(), t.percent, t.target, t.successes,
+            out += printf_string("%s,%s,%s,%d,%d,%s,%g,%s,%d,%s,%s\n", csv_field(s.instance).c_str(),
+                                 csv_field(s.method).c_str(), wide_text(s.optimum).c_str(),
+                                 s.optimum_known ? 1 : 0, s.runs, csv_number(s.mean_evaluations).c_str(),
+                                 t.percent, wide_text(t.target).c_str(), t.successes,
                                  csv_number(t.success_rate).c_str(), csv_number(t.ert).c_str());
     return out;
 }

@@ -22,12 +22,12 @@
 
 struct instance_optimum {
     std::string instance;
-    long long optimum = 0;
+    wide_int optimum = 0;
 };
 
 struct target_result {
     double percent = 0.0;  // the gap allowed, in percent of the optimum
-    long long target = 0;  // the smallest objective that reaches it
+    wide_int target = 0;  // the smallest objective that reaches it
     int successes = 0;
     double success_rate = 0.0;  // successes / runs
     double ert = 0.0;           // in evaluations; +infinity when no run reached the target
@@ -43,7 +43,7 @@ struct budget_result {
 struct anytime_summary {
     std::string method;
     std::string instance;
-    long long optimum = 0;
+    wide_int optimum = 0;
     // False when no optimum was given for the instance: the best objective of
     // any run of any method on it stands in.
     bool optimum_known = true;
@@ -56,7 +56,7 @@ struct anytime_summary {
 // The smallest objective within percent of optimum (see above). Percentages
 // are taken to a millionth of a percent; an optimum of 0 or less is its own
 // only target.
-long long target_objective(long long optimum, double percent);
+wide_int target_objective(wide_int optimum, double percent);
 
 // Each instance of the runs with its optimum: the one given, or the best
 // objective of any run on it when none is given.
@@ -65,10 +65,10 @@ std::vector<instance_optimum> reference_optima(const std::vector<run_trajectory>
 
 // How far best falls short of optimum, in percent of it; 0 at or above it.
 // An optimum of 0 or less counts a shortfall as 100.
-double gap_percent(long long optimum, long long best);
+double gap_percent(wide_int optimum, wide_int best);
 
 // The evaluations at which points first reach target, or false.
-bool first_hit(const std::vector<trajectory_point>& points, long long target, long long& evaluations);
+bool first_hit(const std::vector<trajectory_point>& points, wide_int target, long long& evaluations);
 
 // The p-quantile (0 <= p <= 1) of sorted values, interpolated linearly
 // between order statistics (the median of an even count is the mean of the two

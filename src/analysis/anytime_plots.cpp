@@ -12,14 +12,14 @@ namespace {
 struct method_runs {
     std::string name;
     std::vector<std::vector<trajectory_point>> points;  // per run
-    std::vector<long long> optimum;                     // per run
+    std::vector<wide_int> optimum;                      // per run
     long long most_evaluations = 0;
 };
 
 std::vector<method_runs> by_method(const std::vector<run_trajectory>& runs,
                                    const std::vector<instance_optimum>& optima,
                                    std::vector<std::string>& methods) {
-    std::map<std::string, long long> optimum_of;
+    std::map<std::string, wide_int> optimum_of;
     for (const instance_optimum& o : reference_optima(runs, optima)) optimum_of[o.instance] = o.optimum;
     std::vector<method_runs> out;
     std::map<std::string, std::size_t> position;
@@ -66,7 +66,7 @@ std::vector<std::vector<quartile_point>> convergence_curves(const std::vector<ru
         for (long long e : log_grid(mr.most_evaluations, points_per_decade)) {
             std::vector<double> gaps;
             for (std::size_t r = 0; r < mr.points.size(); ++r) {
-                long long best = 0;
+                wide_int best = 0;
                 // Past 100 a value is worse than the empty knapsack: it shows as 100,
                 // so that infeasible starts do not flatten the curves.
                 const double gap = best_at(mr.points[r], e, best) ? gap_percent(mr.optimum[r], best) : 100.0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-bool record_improvement(run_trajectory& run, long long evaluations, double seconds, long long value) {
+bool record_improvement(run_trajectory& run, long long evaluations, double seconds, wide_int value) {
     if (!run.improvements.empty()) {
         const trajectory_point& last = run.improvements.back();
         if (value <= last.best || evaluations < last.evaluations) return false;
@@ -28,7 +28,7 @@ std::vector<trajectory_point> logged_points(const run_trajectory& run) {
     return points;
 }
 
-bool best_at(const std::vector<trajectory_point>& points, long long evaluations, long long& best) {
+bool best_at(const std::vector<trajectory_point>& points, long long evaluations, wide_int& best) {
     const auto after =
         std::upper_bound(points.begin(), points.end(), evaluations,
                          [](long long e, const trajectory_point& p) { return e < p.evaluations; });

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "mochila/wide.h"
+
 struct trajectory_point {
     long long evaluations = 0;  // evaluations spent, the improving one included
     double seconds = 0.0;
-    long long best = 0;  // the best objective so far
+    wide_int best = 0;  // the best objective so far
 };
 
 struct run_trajectory {
@@ -20,7 +22,7 @@ struct run_trajectory {
     std::uint32_t seed = 0;
     long long evaluations = 0;  // evaluations of the whole run
     double seconds = 0.0;       // length of the whole run
-    long long final_objective = 0;
+    wide_int final_objective = 0;
     // Strictly increasing in evaluations and in best.
     std::vector<trajectory_point> improvements;
 };
@@ -29,7 +31,7 @@ struct run_trajectory {
 // there is none yet); returns whether it did. A later point at fewer
 // evaluations than the last one is refused the same way, so that the order
 // above always holds.
-bool record_improvement(run_trajectory& run, long long evaluations, double seconds, long long value);
+bool record_improvement(run_trajectory& run, long long evaluations, double seconds, wide_int value);
 
 // The points as the log files write them: the improvements, then the run's
 // end when that is not already the last improvement. The end is at the run's
@@ -42,4 +44,4 @@ std::vector<trajectory_point> logged_points(const run_trajectory& run);
 // The best so far after the given evaluations among points in increasing
 // order of evaluations (logged_points): the last point at or before them, or
 // false when there is none by then.
-bool best_at(const std::vector<trajectory_point>& points, long long evaluations, long long& best);
+bool best_at(const std::vector<trajectory_point>& points, long long evaluations, wide_int& best);

@@ -82,7 +82,7 @@ std::string trajectories_csv(const std::vector<run_trajectory>& runs) {
         const std::string head = printf_string("%d,%s,%s,%u,", run.run_id, csv_field(run.method).c_str(),
                                                csv_field(run.instance).c_str(), run.seed);
         for (const trajectory_point& p : logged_points(run))
-            out += head + printf_string("%lld,%.6f,%lld\n", p.evaluations, p.seconds, p.best);
+            out += head + printf_string("%lld,%.6f,%s\n", p.evaluations, p.seconds, wide_text(p.best).c_str());
     }
     return out;
 }
@@ -121,9 +121,9 @@ std::string ioh_json_text(const std::string& method, int function_id, const std:
         const std::vector<trajectory_point> points = logged_points(*run);
         const trajectory_point best = final_best(points);
         out += separator + printf_string(
-            "                {\"instance\": 1, \"evals\": %lld, \"best\": {\"evals\": %lld, \"y\": %lld}, "
+            "                {\"instance\": 1, \"evals\": %lld, \"best\": {\"evals\": %lld, \"y\": %s}, "
             "\"seed\": %u}",
-            points.back().evaluations, best.evaluations, best.best, run->seed);
+            points.back().evaluations, best.evaluations, wide_text(best.best).c_str(), run->seed);
         separator = ",\n";
     }
     return out + "\n            ]\n        }\n    ]\n}\n";
@@ -134,7 +134,7 @@ std::string ioh_dat_text(const std::vector<const run_trajectory*>& runs) {
     for (const run_trajectory* run : runs) {
         out += "evaluations raw_y\n";
         for (const trajectory_point& p : logged_points(*run))
-            out += printf_string("%lld %lld\n", p.evaluations, p.best);
+            out += printf_string("%lld %s\n", p.evaluations, wide_text(p.best).c_str());
     }
     return out;
 }

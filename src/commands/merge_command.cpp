@@ -115,6 +115,11 @@ class merge_error {
     int status_;
 };
 
+// As parse_integer, but over the objective's whole range: no '+'.
+bool parse_objective(const std::string& text, wide_int& value) {
+    return !text.empty() && text[0] != '+' && parse_wide(text, value);
+}
+
 // The named columns of one record, read and checked.
 class row_reader {
   public:
@@ -134,6 +139,15 @@ class row_reader {
         const std::string& value = text(column);
         long long number = 0;
         if (!parse_integer(value, number)) {
+            throw bad(column);
+        }
+        return number;
+    }
+    // An objective, which may pass 64 bits; written as an integer column is.
+    wide_int objective(const std::string& column) const {
+        const std::string& value = text(column);
+        wide_int number = 0;
+        if (!parse_objective(value, number)) {
             throw bad(column);
         }
         return number;
@@ -279,7 +293,7 @@ std::vector<std::string> words(const std::string& text) {
     return list;
 }
 
-std::string gap_text(long long reference, long long fo) {
+std::string gap_text(long long reference, wide_int fo) {
     double percent = 0.0;
     char text[32] = "";
     if (gap_percent(reference, static_cast<double>(fo), percent)) {
@@ -313,11 +327,11 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
     long long n = row.integer("n");
     bool feasible = row.flag("feasible");
     if (proven && r.fo > optimum) {
-        throw impossible(tr("fo ") + std::to_string(r.fo) + tr(" acima do otimo provado ") +
+        throw impossible(tr("fo ") + wide_text(r.fo) + tr(" acima do otimo provado ") +
                          std::to_string(optimum) + tr(" (gap negativo)"));
     }
     if (r.fo > bound) {
-        throw impossible(tr("fo ") + std::to_string(r.fo) + tr(" acima do limite superior ") +
+        throw impossible(tr("fo ") + wide_text(r.fo) + tr(" acima do limite superior ") +
                          std::to_string(bound));
     }
     if (feasible != (r.peso >= 0 && r.peso <= capacity)) {
@@ -325,7 +339,7 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
                          std::to_string(r.peso) + tr(" e capacidade ") + std::to_string(capacity));
     }
     if (feasible && r.fo > row.integer("feasible_upper_bound")) {
-        throw impossible(tr("fo ") + std::to_string(r.fo) +
+        throw impossible(tr("fo ") + wide_text(r.fo) +
                          tr(" de uma solucao viavel acima do limite do melhor beneficio viavel ") +
                          row.text("feasible_upper_bound"));
     }
@@ -335,7 +349,7 @@ void check_possible(const row_reader& row, const run_result& r, const std::strin
     }
     if (row.text("gap") != gap_text(optimum, r.fo) ||
         row.text("gap_upper_bound") != gap_text(bound, r.fo)) {
-        throw impossible(tr("gap ") + row.text("gap") + tr(" que fo ") + std::to_string(r.fo) +
+        throw impossible(tr("gap ") + row.text("gap") + tr(" que fo ") + wide_text(r.fo) +
                          tr(" e optimum ") + std::to_string(optimum) + tr(" nao dao"));
     }
 }
@@ -524,7 +538,7 @@ void read_shards(const std::vector<std::string>& paths, const method_list& metho
                 run.result.failure_status = status;
                 run.result.failure_message = row.text("message");
             } else {
-                run.result.fo = row.integer("fo");
+                run.result.fo = row.objective("fo");
                 run.result.peso = row.integer("peso");
                 run.result.distance = row.text("distance").empty() ? -1 : row.integer("distance");
             }
@@ -761,7 +775,7 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
             noted_improvement p;
             double seconds = 0.0;
             if (!parse_integer(point.fields[4], p.evaluations) ||
-                !parse_number(point.fields[5], seconds) || !parse_integer(point.fields[6], p.fo)) {
+                !parse_number(point.fields[5], seconds) || !parse_objective(point.fields[6], p.fo)) {
                 throw merge_error(where + tr(": valor invalido"));
             }
             p.seconds = seconds;

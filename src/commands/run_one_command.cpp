@@ -200,7 +200,7 @@ int run_one_command(const std::vector<std::string>& args, const program_parts& p
         gap_percent(optimum.penalised.value, static_cast<double>(r.fo), gap)) {
         out_printf("%.6f\n", gap);
     } else {
-        out_printf("%lld\n", -r.fo);
+        out_printf("%s\n", wide_text(-r.fo).c_str());
     }
     out_flush();
     return 0;

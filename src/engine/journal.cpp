@@ -14,6 +14,7 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "language/language.h"
+#include "mochila/wide.h"
 
 namespace {
 
@@ -199,6 +200,10 @@ bool to_integer(const std::string& text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text.c_str(), &end, 10);
     return errno == 0 && *end == '\0';
+}
+
+bool to_integer(const std::string& text, wide_int& value) {
+    return parse_wide(text, value);
 }
 
 bool to_real(const std::string& text, double& value) {
@@ -506,14 +511,14 @@ void journal_run(run_journal& journal, const run_result& run, const std::string&
         return;
     }
     std::string text = "execucao " + std::to_string(run.task) + " " + escaped(method) + " " +
-                       std::to_string(run.seed) + " " + std::to_string(run.fo) + " " +
+                       std::to_string(run.seed) + " " + wide_text(run.fo) + " " +
                        std::to_string(run.peso) + " " + seconds_text(run.seconds) + " " +
                        std::to_string(run.evaluations) + " " + std::to_string(run.distance) + " " +
                        std::to_string(run.status) + " " + escaped(run.failure_status) + " " +
                        escaped(run.failure_message) + " " + std::to_string(run.improvements.size());
     for (const noted_improvement& p : run.improvements) {
         text += " " + std::to_string(p.evaluations) + ":" + seconds_text(p.seconds) + ":" +
-                std::to_string(p.fo);
+                wide_text(p.fo);
     }
     add_line(journal, text, true);
 }

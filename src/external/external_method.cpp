@@ -171,11 +171,12 @@ void run_command(const external_command& command, double max_seconds, const meth
     // The batch's own count of what the solution is worth; no evaluation of the method's.
     const std::vector<int>& s = reader.solution();
     long long peso = total_weight(s, inst.n, inst.weights);
-    long long fo = benefit_sum(s, inst.n, inst.benefits) - inst.penalty * excess(peso, inst.capacity);
+    wide_int fo = benefit_sum(s, inst.n, inst.benefits) -
+                  static_cast<wide_int>(inst.penalty) * excess(peso, inst.capacity);
     if (fo != reader.claimed_fo()) {
         fail_run(external_failure::wrong_claim,
-                 "a solucao final vale " + std::to_string(fo) + ", nao " +
-                     std::to_string(reader.claimed_fo()) + " como a ultima melhora disse");
+                 "a solucao final vale " + wide_text(fo) + ", nao " +
+                     wide_text(reader.claimed_fo()) + " como a ultima melhora disse");
     }
     note_reported_improvement(base + reader.evaluations(), fo, run_seconds());
     note_reported_solution(s, fo);

@@ -41,6 +41,11 @@ bool integer_word(std::string_view word, long long& value) {
     return *end == '\0' && errno == 0 && end != text.c_str();
 }
 
+// An objective, which may pass 64 bits on a large instance.
+bool integer_word(std::string_view word, wide_int& value) {
+    return parse_wide(word, value);
+}
+
 // The line as a message quotes it: at most 60 characters, controls shown as '?'.
 std::string quoted(std::string_view text) {
     std::string shown;
@@ -105,7 +110,7 @@ bool protocol_reader::confirm_pending() {
     has_pending_ = false;
     std::vector<std::string_view> words = words_of(pending_);
     long long evaluations = 0;
-    long long fo = 0;
+    wide_int fo = 0;
     std::string where = "linha " + std::to_string(pending_line_);
     if (words.size() != 2 || !integer_word(words[0], evaluations) ||
         !integer_word(words[1], fo)) {
@@ -123,8 +128,8 @@ bool protocol_reader::confirm_pending() {
                         std::to_string(budget_));
     }
     if (improvements_ > 0 && fo <= last_fo_) {
-        return fail(external_failure::bad_output, where + ": fo " + std::to_string(fo) +
-                                                      " nao melhora " + std::to_string(last_fo_));
+        return fail(external_failure::bad_output, where + ": fo " + wide_text(fo) +
+                                                      " nao melhora " + wide_text(last_fo_));
     }
     if (++improvements_ > max_improvement_lines) {
         return fail(external_failure::bad_output,

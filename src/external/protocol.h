@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mochila/wide.h"
+
 // Why a run of a command fails, as the CSV's status column says it.
 enum class external_failure {
     none,
@@ -29,7 +31,7 @@ const char* failure_status(external_failure failure);
 
 struct reported_improvement {
     long long evaluations = 0;
-    long long fo = 0;
+    wide_int fo = 0;
     double seconds = 0.0;  // when its line arrived, from the run's start
 };
 
@@ -53,7 +55,7 @@ class protocol_reader {
     external_failure failure() const { return failure_; }
     const std::string& message() const { return message_; }
     // After finish: the last improvement, the count in all and the solution.
-    long long claimed_fo() const { return last_fo_; }
+    wide_int claimed_fo() const { return last_fo_; }
     long long evaluations() const { return final_evaluations_; }
     const std::vector<int>& solution() const { return solution_; }
 
@@ -70,7 +72,7 @@ class protocol_reader {
     double pending_seconds_ = 0.0;
     long long improvements_ = 0;
     long long last_evaluations_ = 0;
-    long long last_fo_ = 0;
+    wide_int last_fo_ = 0;
     std::vector<reported_improvement> confirmed_;
     long long final_evaluations_ = 0;
     std::vector<int> solution_;

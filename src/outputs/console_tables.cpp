@@ -255,9 +255,9 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
             table.rows.push_back({name, "-", "-", "-", "-", "-", "-", "-", "-", "-"});
             continue;
         }
-        table.rows.push_back({name, compact_count(row.mean_evaluations), std::to_string(row.best),
+        table.rows.push_back({name, compact_count(row.mean_evaluations), wide_text(row.best),
                               fixed_decimals(row.mean, 1), fixed_decimals(row.stddev, 1),
-                              std::to_string(row.worst),
+                              wide_text(row.worst),
                               row.has_gap ? fixed_decimals(row.gap_percent, 2) : "-",
                               std::to_string(row.reached),
                               row.has_distance ? fixed_decimals(row.mean_distance, 1) : "-",

@@ -13,8 +13,8 @@
 
 struct method_summary {
     int runs = 0;
-    long long best = 0;
-    long long worst = 0;
+    wide_int best = 0;
+    wide_int worst = 0;
     double mean = 0.0;
     double stddev = 0.0;       // sample standard deviation; 0 for a single run
     bool has_gap = false;      // the gap is undefined when the optimum is 0

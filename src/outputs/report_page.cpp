@@ -80,14 +80,6 @@ std::vector<std::string> method_names(const batch_config& config) {
     return names;
 }
 
-std::vector<double> final_objectives(const std::vector<run_result>& runs) {
-    std::vector<double> values;
-    for (const run_result& r : runs) {
-        values.push_back(static_cast<double>(r.fo));
-    }
-    return values;
-}
-
 std::vector<double> run_gaps(const std::vector<run_result>& runs, long long optimum) {
     std::vector<double> gaps;
     for (const run_result& r : runs) {
@@ -166,10 +158,10 @@ report_table instance_table(const batch_config& config, const recorded_instance&
             std::to_string(row.runs),
             compact_count(row.mean_evaluations),
             decimals_text(row.mean_seconds * 1000.0, 2),
-            std::to_string(row.best),
+            wide_text(row.best),
             decimals_text(row.mean, 1),
             decimals_text(row.stddev, 1),
-            std::to_string(row.worst),
+            wide_text(row.worst),
             row.has_gap ? decimals_text(row.gap_percent, 2) : "-",
             std::to_string(row.reached),
             row.has_distance ? decimals_text(row.mean_distance, 1) : "-"};
@@ -209,11 +201,7 @@ std::string short_text(double value) {
 
 report_statistics instance_statistics(const std::vector<std::string>& names,
                                       const recorded_instance& recorded, double alpha) {
-    std::vector<std::vector<double>> values;
-    for (const std::vector<run_result>& runs : recorded.results) {
-        values.push_back(final_objectives(runs));
-    }
-    instance_comparison c = compare_on_instance(values);
+    instance_comparison c = compare_on_instance(ranked_objectives(recorded.results));
     report_statistics block;
     block.title = tr("Comparação dos métodos nesta instância");
     block.how_to_read =
@@ -562,12 +550,8 @@ std::string comparisons_csv(const std::vector<std::string>& names, const batch_r
                             const batch_config& config, const statistics_options& stats) {
     std::string csv = comparison_csv_header();
     for (const recorded_instance& recorded : record.instances) {
-        std::vector<std::vector<double>> values;
-        for (const std::vector<run_result>& runs : recorded.results) {
-            values.push_back(final_objectives(runs));
-        }
         csv += comparison_csv_instance_rows(recorded.entry->csv_name, names,
-                                            compare_on_instance(values));
+                                            compare_on_instance(ranked_objectives(recorded.results)));
     }
     if (record.instances.size() >= 2) {
         csv += comparison_csv_across_rows(names, compare_recorded(record, config, stats));

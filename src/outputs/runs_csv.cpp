@@ -134,7 +134,7 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
             }
             std::string distance = r.distance >= 0 ? std::to_string(r.distance) : "";
             // A failed run has no result: its fields are empty, its status says why.
-            std::string fo = failed ? "" : std::to_string(r.fo);
+            std::string fo = failed ? "" : wide_text(r.fo);
             std::string peso = failed ? "" : std::to_string(r.peso);
             std::string feasible = failed ? "" : r.peso <= inst.capacity ? "1" : "0";
             std::string status = failed ? r.failure_status : "ok";

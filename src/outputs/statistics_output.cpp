@@ -74,6 +74,25 @@ double summarize_runs(const std::vector<run_result>& runs, stats_summary by) {
     return fo.size() % 2 == 1 ? fo[middle] : (fo[middle - 1] + fo[middle]) / 2.0;
 }
 
+std::vector<std::vector<double>> ranked_objectives(const std::vector<std::vector<run_result>>& results) {
+    std::vector<wide_int> distinct;
+    for (const std::vector<run_result>& runs : results) {
+        for (const run_result& r : runs) {
+            distinct.push_back(r.fo);
+        }
+    }
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::vector<double>> values(results.size());
+    for (std::size_t m = 0; m < results.size(); m++) {
+        for (const run_result& r : results[m]) {
+            const auto at = std::lower_bound(distinct.begin(), distinct.end(), r.fo);
+            values[m].push_back(static_cast<double>(at - distinct.begin()));
+        }
+    }
+    return values;
+}
+
 bool open_statistics(const statistics_options& options, const std::vector<std::string>& methods,
                      const std::vector<std::string>& inputs, statistics_state& state,
                      output_error& error) {
@@ -97,18 +116,14 @@ instance_comparison add_instance_statistics(statistics_state& state, const std::
                                             const std::string& csv_name,
                                             const std::vector<std::vector<run_result>>& results,
                                             bool complete) {
-    std::vector<std::vector<double>> fo(results.size());
     std::vector<double> scores;
-    for (std::size_t m = 0; m < results.size(); m++) {
-        for (const run_result& r : results[m]) {
-            fo[m].push_back(static_cast<double>(r.fo));
-        }
-        scores.push_back(summarize_runs(results[m], state.options.by));
+    for (const std::vector<run_result>& runs : results) {
+        scores.push_back(summarize_runs(runs, state.options.by));
     }
     if (complete) {
         state.scores.push_back(scores);
     }
-    instance_comparison c = compare_on_instance(fo);
+    instance_comparison c = compare_on_instance(ranked_objectives(results));
     if (state.options.print) {
         out_printf("\n%s", format_instance_comparison(label, state.methods, c,
                                                       state.options.alpha).c_str());

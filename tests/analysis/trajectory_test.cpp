@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BestAt, LastPointAtOrBeforeTheCount) {
     const std::vector<trajectory_point> points = logged_points(three_tabu_runs()[0]);
-    long long best = -1;
+    wide_int best = -1;
     EXPECT_FALSE(best_at(points, 0, best));
     const std::vector<std::pair<long long, long long>> cases = {{1, 80}, {4, 80}, {5, 95},
                                                                 {19, 95}, {20, 100}, {1000, 100}};
