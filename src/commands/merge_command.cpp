@@ -295,7 +295,8 @@ std::vector<std::string> words(const std::string& text) {
 
 std::string gap_text(long long reference, wide_int fo) {
     double percent = 0.0;
-    char text[32] = "";
+    // As long as any double's %.6f: a wide fo's gap has 40 digits and more.
+    char text[400] = "";
     if (gap_percent(reference, static_cast<double>(fo), percent)) {
         std::snprintf(text, sizeof text, "%.6f", percent);
     }

@@ -284,11 +284,9 @@ void print_table(const batch_config& config, const reference_optimum& optimum,
                    value);
         out_printf(tr("Gap%% da media ao limite superior %lld:\n"), bound);
         for (std::size_t i = 0; i < config.methods.size(); i++) {
-            char gap[32] = "-";
-            if (rows[i].has_bound_gap) {
-                std::snprintf(gap, sizeof gap, "%.2f", rows[i].bound_gap_percent);
-            }
-            out_printf("  %-14s %8s\n", config.methods[i]->name.c_str(), gap);
+            std::string gap =
+                rows[i].has_bound_gap ? fixed_decimals(rows[i].bound_gap_percent, 2) : "-";
+            out_printf("  %-14s %8s\n", config.methods[i]->name.c_str(), gap.c_str());
         }
     }
 }

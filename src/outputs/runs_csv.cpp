@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "analysis/text_table.h"
 #include "cli/parameter_options.h"
 #include "language/language.h"
 #include "mochila/version.h"
@@ -123,14 +124,15 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
         for (std::size_t k = 0; k < results[i].size() && ok; k++) {
             const run_result& r = results[i][k];
             const bool failed = !r.failure_status.empty();
-            char gap[32] = "";
-            char bound_gap[32] = "";
+            // A run's gap may have 40 digits and more before its point.
+            std::string gap;
+            std::string bound_gap;
             double percent = 0.0;
             if (!failed && gap_percent(best.value, static_cast<double>(r.fo), percent)) {
-                std::snprintf(gap, sizeof gap, "%.6f", percent);
+                gap = fixed_decimals(percent, 6);
             }
             if (!failed && gap_percent(best.upper_bound, static_cast<double>(r.fo), percent)) {
-                std::snprintf(bound_gap, sizeof bound_gap, "%.6f", percent);
+                bound_gap = fixed_decimals(percent, 6);
             }
             std::string distance = r.distance >= 0 ? std::to_string(r.distance) : "";
             // A failed run has no result: its fields are empty, its status says why.
@@ -145,7 +147,7 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
                      method.name.c_str(), r.seed, start, fo.c_str(), peso.c_str(),
                      feasible.c_str(), r.seconds, name.c_str(), inst.n, inst.capacity,
                      static_cast<long long>(best.value), static_cast<long long>(best.upper_bound),
-                     best.proven ? 1 : 0, gap, bound_gap, distance.c_str(), r.evaluations,
+                     best.proven ? 1 : 0, gap.c_str(), bound_gap.c_str(), distance.c_str(), r.evaluations,
                      status.c_str(), message.c_str(), r.task, tail.c_str()) > 0;
         }
     }

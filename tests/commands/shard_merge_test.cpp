@@ -125,6 +125,14 @@ const merge_refusal merge_refusals[] = {
     {"a_run_above_the_proven_optimum",
      [](const std::string& csv) { return with_csv_field(csv, 1, "fo", "20"); },
      "shard-1.csv:2: fo 20 acima do otimo provado 19 (gap negativo): impossivel"},
+    {"a_run_at_2_to_the_63",
+     [](const std::string& csv) { return with_csv_field(csv, 1, "fo", "9223372036854775808"); },
+     "shard-1.csv:2: fo 9223372036854775808 acima do otimo provado 19 (gap negativo): impossivel"},
+    {"an_fo_past_128_bits",
+     [](const std::string& csv) {
+         return with_csv_field(csv, 1, "fo", "-170141183460469231731687303715884105729");
+     },
+     "shard-1.csv:2: valor invalido na coluna fo: '-170141183460469231731687303715884105729'"},
     {"a_feasibility_the_weight_denies",
      [](const std::string& csv) { return with_csv_field(csv, 1, "feasible", "0"); },
      "shard-1.csv:2: feasible 0 com peso 2 e capacidade 5: impossivel"},
@@ -305,6 +313,46 @@ TEST_F(Grid, MergeWritesEveryOutputOfTheUnshardedBatch) {
     page.erase("index.html");
     whole_page.erase("index.html");
     EXPECT_EQ(page, whole_page);
+}
+
+// The gap column as the batch writes it for fo against an optimum of 19.
+std::string gap_from_19(double fo) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", (19.0 - fo) / 19.0 * 100.0);
+    return text;
+}
+
+// Infeasible runs of a large instance have objectives past 64 bits: merge
+// reads them exactly, keeps them in its CSV and tells them apart in its table
+// though a double would not.
+TEST_F(Grid, MergeKeepsObjectivesPast64Bits) {
+    std::vector<std::string> files = run_shards(3);
+    // Rows 1 and 2 of shard 1: sa on a.txt (capacity 5, proven optimum 19).
+    const std::string least = "-1267650600228229401496703205376";  // -(2^100)
+    const std::string below = "-1267650600228229401496703205377";
+    std::string csv = dir.read(files[0]);
+    for (std::size_t row : {1u, 2u}) {
+        csv = with_csv_field(csv, row, "fo", row == 1 ? least : below);
+        csv = with_csv_field(csv, row, "peso", "6");
+        csv = with_csv_field(csv, row, "feasible", "0");
+        csv = with_csv_field(csv, row, "gap", gap_from_19(-0x1p100));
+        csv = with_csv_field(csv, row, "gap_upper_bound", gap_from_19(-0x1p100));
+    }
+    dir.write(files[0], csv);
+    program_result merged = run_experiments_binary(
+        dir, with({"merge", "--csv", "merged.csv", "--stats-csv", "stats.csv"}, files));
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    std::vector<std::string> fo = csv_column(dir.read("merged.csv"), "fo");
+    EXPECT_EQ(std::count(fo.begin(), fo.end(), least), 1);
+    EXPECT_EQ(std::count(fo.begin(), fo.end(), below), 1);
+    // a.txt's table (its columns stacked, too wide for one line): sa's worst
+    // is the lower one, exactly, and its mean -(2^99) as a double gives it.
+    std::size_t begin = merged.out.find("Instancia: a.txt");
+    ASSERT_NE(begin, std::string::npos) << merged.out;
+    std::string table = merged.out.substr(begin, merged.out.find("Instancia: b.txt") - begin);
+    EXPECT_NE(table.find(below), std::string::npos) << table;
+    EXPECT_EQ(table.find(least), std::string::npos) << table;
+    EXPECT_NE(table.find(" -633825300114114700748351602688.0\n"), std::string::npos) << table;
 }
 
 // Any shards left out, wherever their runs fall in the grid, are named; the

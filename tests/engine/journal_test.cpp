@@ -86,6 +86,42 @@ TEST(Journal, ReadsBackWhatWasWritten) {
     EXPECT_EQ(contents.unreadable, 0);
 }
 
+// Objectives past 64 bits, an infeasible run's on a large instance, come
+// back exactly.
+TEST(Journal, ReadsBackObjectivesPast64Bits) {
+    const wide_int two_to_100 = static_cast<wide_int>(1) << 100;
+    const std::vector<wide_int> values = {-two_to_100, -two_to_100 - 1,
+                                          static_cast<wide_int>(1) << 63,
+                                          -(static_cast<wide_int>(1) << 63) - 1,
+                                          -(static_cast<wide_int>(1) << 126)};
+    scratch_dir dir;
+    std::string path = dir.file("r.csv.journal");
+    journal_failure failure;
+    {
+        run_journal journal;
+        ASSERT_TRUE(create_journal(path, sample_header(), journal, failure)) << failure.what;
+        for (std::size_t k = 0; k < values.size(); k++) {
+            run_result run;
+            run.task = static_cast<long long>(k);
+            run.fo = values[k];
+            noted_improvement point;
+            point.evaluations = 3;
+            point.fo = values[k] - 1;
+            run.improvements = {point};
+            journal_run(journal, run, "sa");
+        }
+    }
+    journal_contents contents;
+    ASSERT_TRUE(read_journal(path, contents, failure)) << failure.what;
+    for (std::size_t k = 0; k < values.size(); k++) {
+        const run_result& run = contents.runs[static_cast<long long>(k)];
+        EXPECT_TRUE(run.fo == values[k]) << wide_text(run.fo) << " for " << wide_text(values[k]);
+        ASSERT_EQ(run.improvements.size(), 1u);
+        EXPECT_TRUE(run.improvements[0].fo == values[k] - 1) << wide_text(run.improvements[0].fo);
+    }
+    EXPECT_EQ(contents.unreadable, 0);
+}
+
 // What a crash or a hand leaves: a last line without its end is dropped and
 // cut off when the journal goes on; a line whose check fails is not taken.
 TEST(Journal, LeavesOutALineCutOrChanged) {

@@ -159,6 +159,37 @@ INSTANTIATE_TEST_SUITE_P(ByMeanOrMedian, StatisticsAgreement,
                              return std::string(info.param.by) + std::to_string(info.param.runs);
                          });
 
+// The tests on one instance see the exact order of the objectives: values
+// past 2^53 that one double holds are still told apart, and tied ones tie.
+TEST(StatisticsOutput, ComparesObjectivesExactlyPast53Bits) {
+    const wide_int big = static_cast<wide_int>(1) << 100;
+    struct order_case {
+        const char* name;
+        std::vector<wide_int> a, b;
+        double a12;  // of a over b
+    };
+    const std::vector<order_case> cases = {
+        {"small", {5, 3}, {4}, 0.5},
+        {"one_apart_at_2_to_the_100", {-big}, {-big - 1}, 1.0},
+        {"one_apart_at_2_to_the_63", {(static_cast<wide_int>(1) << 63) - 1}, {static_cast<wide_int>(1) << 63}, 0.0},
+        {"tied_at_2_to_the_100", {-big, -big}, {-big}, 0.5},
+    };
+    for (const order_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<run_result>> results(2);
+        for (std::size_t m = 0; m < 2; m++) {
+            for (wide_int fo : m == 0 ? c.a : c.b) {
+                run_result r;
+                r.fo = fo;
+                results[m].push_back(r);
+            }
+        }
+        const instance_comparison exact = compare_on_instance(ranked_objectives(results));
+        ASSERT_EQ(exact.pairs.size(), 1u);
+        EXPECT_DOUBLE_EQ(exact.pairs[0].a12, c.a12);
+    }
+}
+
 TEST(StatisticsOutput, OneInstanceSaysFriedmanNeedsTwo) {
     scratch_dir dir;
     dir.write("a.txt", all_fit_a);
