@@ -3,8 +3,8 @@
 #include <utility>
 
 run_trajectory hand_run(int id, const std::string& method, const std::string& instance,
-                        std::vector<std::pair<long long, long long>> improvements, long long evaluations,
-                        long long final_objective) {
+                        std::vector<std::pair<long long, wide_int>> improvements, long long evaluations,
+                        wide_int final_objective) {
     run_trajectory run;
     run.run_id = id;
     run.method = method;

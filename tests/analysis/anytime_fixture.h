@@ -9,8 +9,8 @@
 // A run of method on instance with the given improvements (evaluations, best)
 // and end; seconds are a thousandth of the evaluations.
 run_trajectory hand_run(int id, const std::string& method, const std::string& instance,
-                        std::vector<std::pair<long long, long long>> improvements, long long evaluations,
-                        long long final_objective);
+                        std::vector<std::pair<long long, wide_int>> improvements, long long evaluations,
+                        wide_int final_objective);
 
 // Three runs of "tabu" on "peso50" (optimum 100):
 //   run 1: (1, 80) (5, 95) (20, 100), 50 evaluations

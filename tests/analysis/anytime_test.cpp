@@ -169,4 +169,17 @@ TEST(AnytimeCsv, OneRowPerTargetAndPerBudget) {
     EXPECT_EQ(budgets[1], "\"peso,50\",tabu,1,0,,");
 }
 
-}  // namespace
+// Without an optimum, the best known is the best end exactly: a run one below
+// it past 2^53, which a double would not tell apart, does not reach it.
+TEST(AnytimeCsv, TargetsPast64BitsAreExact) {
+    const wide_int big = static_cast<wide_int>(1) << 100;
+    const std::vector<run_trajectory> runs = {hand_run(1, "m", "largo", {{1, -big - 1}}, 2, -big - 1),
+                                              hand_run(2, "m", "largo", {{1, -big}}, 2, -big)};
+    const std::vector<anytime_summary> s = summarise_anytime(runs, {}, {0}, {});
+    EXPECT_EQ(lines_of(anytime_targets_csv(s))[1],
+              "largo,m,-1267650600228229401496703205376,0,2,2,0,-1267650600228229401496703205376,1,0.5,3");
+    EXPECT_NE(format_anytime(s).find("(melhor conhecido -1267650600228229401496703205376)"),
+              std::string::npos);
+}
+
+}  // namespace}  // namespace

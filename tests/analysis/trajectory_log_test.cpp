@@ -143,6 +143,24 @@ TEST(TrajectoryLogs, ExactText) {
               "2,tabu,peso50,1002,40,0.040000,99\n");
 }
 
+// An infeasible run of a large instance: its values past 64 bits are written
+// whole, as %lld writes the others.
+TEST(TrajectoryLogs, ExactTextPast64Bits) {
+    const wide_int big = static_cast<wide_int>(1) << 100;
+    const std::vector<run_trajectory> runs = {hand_run(1, "sa", "largo", {{1, -big}, {3, -big + 1}}, 5, -big + 1)};
+    EXPECT_EQ(ioh_dat_text({&runs[0]}),
+              "evaluations raw_y\n1 -1267650600228229401496703205376\n"
+              "3 -1267650600228229401496703205375\n5 -1267650600228229401496703205375\n");
+    EXPECT_NE(ioh_json_text("sa", 1, "largo", 4, {&runs[0]})
+                  .find("\"best\": {\"evals\": 3, \"y\": -1267650600228229401496703205375}"),
+              std::string::npos);
+    EXPECT_EQ(trajectories_csv(runs),
+              "run_id,method,instance,seed,evaluations,seconds,best\n"
+              "1,sa,largo,1001,1,0.001000,-1267650600228229401496703205376\n"
+              "1,sa,largo,1001,3,0.003000,-1267650600228229401496703205375\n"
+              "1,sa,largo,1001,5,0.005000,-1267650600228229401496703205375\n");
+}
+
 TEST(TrajectoryLogs, ErrorsNameTheRunOrTheFile) {
     const scratch_dir dir;
     EXPECT_EQ(write_trajectory_logs(dir.path(), batch_runs(), {{"peso50", 50}}),

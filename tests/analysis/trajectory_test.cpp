@@ -26,9 +26,9 @@ TEST(RecordImprovement, KeepsOnlyStrictImprovementsInOrder) {
 
 struct end_case {
     const char* name;
-    std::vector<std::pair<long long, long long>> improvements;
+    std::vector<std::pair<long long, wide_int>> improvements;
     long long evaluations;
-    long long final_objective;
+    wide_int final_objective;
     std::vector<std::pair<long long, long long>> logged;
 };
 

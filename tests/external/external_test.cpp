@@ -99,6 +99,18 @@ const failing_case failing_cases[] = {
      "solucao de 4 itens, a instancia tem 12"},
     {"improves_without_improving", "echo '1 3'; echo '2 3'; " + good_end, {}, "bad-output",
      "linha 2: fo 3 nao melhora 3"},
+    // Claims past 64 bits are read exactly, as a large instance's may be.
+    {"lies_about_an_objective_past_64_bits",
+     "echo '1 -1267650600228229401496703205376'; " + good_end, {}, "wrong-claim",
+     "a solucao final vale 0, nao -1267650600228229401496703205376"},
+    {"improves_without_improving_past_64_bits",
+     "echo '1 -1267650600228229401496703205376'; echo '2 -1267650600228229401496703205377'; " +
+         good_end,
+     {}, "bad-output",
+     "linha 2: fo -1267650600228229401496703205377 nao melhora -1267650600228229401496703205376"},
+    {"claims_an_objective_past_128_bits",
+     "echo '1 170141183460469231731687303715884105728'; " + good_end, {}, "bad-output",
+     "linha 1 nao e \"avaliacoes fo\""},
     {"closes_its_output_early", "echo '1 0'; exec 1>&-; sleep 100", {"--external-time", "1"},
      "timeout", "passou de 1 s"},
     {"prints_without_end", "head -c 50000000 /dev/zero | tr '\\0' 1", {}, "bad-output",
