@@ -82,6 +82,22 @@ def test_a_trajectory_ends_at_the_result():
     assert values[-1] == result.objective and evaluations[-1] <= 5000
 
 
+def test_objectives_reach_python_as_exact_ints():
+    # At the 64-bit bound: weight sum W = 3037000499 is the penalty, and taking
+    # everything at capacity 0 is worth B - W * W, past what a float holds.
+    weights, benefits = [2147483647, 889516852, 0], [2147483647, 2147483647, 1633559512]
+    problem = mochila.Problem(mochila.Instance(weights, benefits, 0))
+    penalty = sum(weights)
+    solutions = [[0, 0, 1], [1, 1, 1], [0, 1, 1]]
+    expected = [sum(b for b, x in zip(benefits, s) if x)
+                - penalty * sum(w for w, x in zip(weights, s) if x) for s in solutions]
+    got = [problem.evaluate(s) for s in solutions]
+    assert got == expected and all(type(v) is int for v in got)
+    assert float(expected[1]) != expected[1]
+    assert problem.best_objective == expected[0]
+    assert [fo for _, _, fo in problem.trajectory] == [expected[0]]
+
+
 def test_the_optimum_is_its_sets_value(small_instance):
     best = mochila.optimum(small_instance)
     assert best.proven and best.upper_bound == best.value
