@@ -340,7 +340,8 @@ TEST_F(Grid, MergeKeepsObjectivesPast64Bits) {
     }
     dir.write(files[0], csv);
     program_result merged = run_experiments_binary(
-        dir, with({"merge", "--csv", "merged.csv", "--stats-csv", "stats.csv"}, files));
+        dir, with({"merge", "--csv", "merged.csv", "--stats-csv", "stats.csv", "--report", "page"},
+                  files));
     ASSERT_EQ(merged.status, 0) << merged.err;
     std::vector<std::string> fo = csv_column(dir.read("merged.csv"), "fo");
     EXPECT_EQ(std::count(fo.begin(), fo.end(), least), 1);
@@ -353,6 +354,7 @@ TEST_F(Grid, MergeKeepsObjectivesPast64Bits) {
     EXPECT_NE(table.find(below), std::string::npos) << table;
     EXPECT_EQ(table.find(least), std::string::npos) << table;
     EXPECT_NE(table.find(" -633825300114114700748351602688.0\n"), std::string::npos) << table;
+    EXPECT_NE(dir.read("page/index.html").find(below), std::string::npos);
 }
 
 // Any shards left out, wherever their runs fall in the grid, are named; the
