@@ -452,7 +452,8 @@ PYBIND11_MODULE(_mochila, m) {
     py::class_<py_result>(m, "Result")
         .def_readonly("method", &py_result::method)
         .def_readonly("seed", &py_result::seed)
-        .def_property_readonly("objective", [](const py_result& r) { return python_int(r.objective); })
+        .def_property_readonly("objective",
+                               [](const py_result& r) { return python_int(r.objective); })
         .def_readonly("weight", &py_result::weight)
         .def_readonly("feasible", &py_result::feasible)
         .def_readonly("evaluations", &py_result::evaluations)

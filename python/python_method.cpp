@@ -98,7 +98,8 @@ wide_int problem::evaluate(const py::handle& x) {
             throw evaluation_budget_spent{};
         }
         ++done_;
-        fo = benefit_sum(s, inst_.n, inst_.benefits) - static_cast<wide_int>(inviabilidade) * inst_.penalty;
+        fo = benefit_sum(s, inst_.n, inst_.benefits) -
+             static_cast<wide_int>(inviabilidade) * inst_.penalty;
         if (best_.empty() || fo > best_fo_) {
             noted_improvement point;
             point.evaluations = done_;

@@ -29,7 +29,7 @@ struct run_limits {
 struct run_result {
     std::uint32_t seed = 0;
     long long task = 0;  // its index in the whole grid; see batch_config
-    wide_int fo = 0;  // exact on every instance; see mochila/wide.h
+    wide_int fo = 0;     // exact on every instance; see mochila/wide.h
     long long peso = 0;
     double seconds = 0.0;
     long long evaluations = 0;  // see mochila/evaluations.h

@@ -197,7 +197,8 @@ std::string format_anytime(const std::vector<anytime_summary>& summaries) {
         const anytime_summary& first = summaries[i];
         out += printf_string(
             tr("Desempenho por avaliacoes em %s (%s %s)\n"), first.instance.c_str(),
-            first.optimum_known ? tr("otimo") : tr("melhor conhecido"), wide_text(first.optimum).c_str());
+            first.optimum_known ? tr("otimo") : tr("melhor conhecido"),
+            wide_text(first.optimum).c_str());
         text_table ert;
         ert.columns = {{tr("metodo"), 16}, {tr("aval. media"), 11}};
         for (const target_result& t : first.targets) {
@@ -238,10 +239,11 @@ std::string anytime_targets_csv(const std::vector<anytime_summary>& summaries) {
         "success_rate,ert\n";
     for (const anytime_summary& s : summaries)
         for (const target_result& t : s.targets)
-            out += printf_string("%s,%s,%s,%d,%d,%s,%g,%s,%d,%s,%s\n", csv_field(s.instance).c_str(),
-                                 csv_field(s.method).c_str(), wide_text(s.optimum).c_str(),
-                                 s.optimum_known ? 1 : 0, s.runs, csv_number(s.mean_evaluations).c_str(),
-                                 t.percent, wide_text(t.target).c_str(), t.successes,
+            out += printf_string("%s,%s,%s,%d,%d,%s,%g,%s,%d,%s,%s\n",
+                                 csv_field(s.instance).c_str(), csv_field(s.method).c_str(),
+                                 wide_text(s.optimum).c_str(), s.optimum_known ? 1 : 0, s.runs,
+                                 csv_number(s.mean_evaluations).c_str(), t.percent,
+                                 wide_text(t.target).c_str(), t.successes,
                                  csv_number(t.success_rate).c_str(), csv_number(t.ert).c_str());
     return out;
 }

@@ -82,7 +82,8 @@ std::string trajectories_csv(const std::vector<run_trajectory>& runs) {
         const std::string head = printf_string("%d,%s,%s,%u,", run.run_id, csv_field(run.method).c_str(),
                                                csv_field(run.instance).c_str(), run.seed);
         for (const trajectory_point& p : logged_points(run))
-            out += head + printf_string("%lld,%.6f,%s\n", p.evaluations, p.seconds, wide_text(p.best).c_str());
+            out += head + printf_string("%lld,%.6f,%s\n", p.evaluations, p.seconds,
+                                        wide_text(p.best).c_str());
     }
     return out;
 }

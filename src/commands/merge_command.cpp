@@ -776,7 +776,8 @@ void read_trajectories(merged_study& study, const std::vector<std::string>& head
             noted_improvement p;
             double seconds = 0.0;
             if (!parse_integer(point.fields[4], p.evaluations) ||
-                !parse_number(point.fields[5], seconds) || !parse_objective(point.fields[6], p.fo)) {
+                !parse_number(point.fields[5], seconds) ||
+                !parse_objective(point.fields[6], p.fo)) {
                 throw merge_error(where + tr(": valor invalido"));
             }
             p.seconds = seconds;

@@ -550,8 +550,8 @@ std::string comparisons_csv(const std::vector<std::string>& names, const batch_r
                             const batch_config& config, const statistics_options& stats) {
     std::string csv = comparison_csv_header();
     for (const recorded_instance& recorded : record.instances) {
-        csv += comparison_csv_instance_rows(recorded.entry->csv_name, names,
-                                            compare_on_instance(ranked_objectives(recorded.results)));
+        csv += comparison_csv_instance_rows(
+            recorded.entry->csv_name, names, compare_on_instance(ranked_objectives(recorded.results)));
     }
     if (record.instances.size() >= 2) {
         csv += comparison_csv_across_rows(names, compare_recorded(record, config, stats));

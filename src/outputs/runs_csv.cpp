@@ -147,8 +147,8 @@ bool write_csv_rows(std::FILE* file, const batch_instance& entry, const referenc
                      method.name.c_str(), r.seed, start, fo.c_str(), peso.c_str(),
                      feasible.c_str(), r.seconds, name.c_str(), inst.n, inst.capacity,
                      static_cast<long long>(best.value), static_cast<long long>(best.upper_bound),
-                     best.proven ? 1 : 0, gap.c_str(), bound_gap.c_str(), distance.c_str(), r.evaluations,
-                     status.c_str(), message.c_str(), r.task, tail.c_str()) > 0;
+                     best.proven ? 1 : 0, gap.c_str(), bound_gap.c_str(), distance.c_str(),
+                     r.evaluations, status.c_str(), message.c_str(), r.task, tail.c_str()) > 0;
         }
     }
     return ok;

@@ -74,7 +74,8 @@ double summarize_runs(const std::vector<run_result>& runs, stats_summary by) {
     return fo.size() % 2 == 1 ? fo[middle] : (fo[middle - 1] + fo[middle]) / 2.0;
 }
 
-std::vector<std::vector<double>> ranked_objectives(const std::vector<std::vector<run_result>>& results) {
+std::vector<std::vector<double>> ranked_objectives(
+    const std::vector<std::vector<run_result>>& results) {
     std::vector<wide_int> distinct;
     for (const std::vector<run_result>& runs : results) {
         for (const run_result& r : runs) {

@@ -55,7 +55,8 @@ bool open_statistics(const statistics_options& options, const std::vector<std::s
 // on one instance read them: each is its place among the distinct values, so
 // that order and ties are those of the exact objectives, which a double would
 // blur past 2^53. The tests use only order and ties.
-std::vector<std::vector<double>> ranked_objectives(const std::vector<std::vector<run_result>>& results);
+std::vector<std::vector<double>> ranked_objectives(
+    const std::vector<std::vector<run_result>>& results);
 
 // The comparison of one instance's runs (results[m][k]: run k of method m),
 // printed under the instance's table with --stats and written to the CSV.
