@@ -83,29 +83,30 @@ wide_int problem::evaluate(const py::handle& x) {
     }
     std::vector<int> s = solution_from(x, inst_.n);
     const long long inviabilidade = excess(total_weight(s, inst_.n, inst_.weights), inst_.capacity);
-    wide_int fo;
     if (in_run_) {
         if (std::this_thread::get_id() != thread_) {
             throw std::invalid_argument(
                 "o problema de uma execucao so avalia na thread que chamou o metodo");
         }
         // The run's count, which throws in place of the first evaluation past the budget.
-        fo = objective(s, inst_.n, inst_.benefits, inviabilidade, inst_.penalty);
-        note_solution(s, fo);
-        done_ = evaluations_so_far();
+        count_evaluation();
     } else {
         if (budget_ >= 0 && done_ >= budget_) {
             throw evaluation_budget_spent{};
         }
         ++done_;
-        fo = benefit_sum(s, inst_.n, inst_.benefits) -
-             static_cast<wide_int>(inviabilidade) * inst_.penalty;
-        if (best_.empty() || fo > best_fo_) {
-            noted_improvement point;
-            point.evaluations = done_;
-            point.fo = fo;
-            trajectory_.push_back(point);
-        }
+    }
+    // In 128 bits, exact on any instance.
+    const wide_int fo = benefit_sum(s, inst_.n, inst_.benefits) -
+                        static_cast<wide_int>(inviabilidade) * inst_.penalty;
+    if (in_run_) {
+        note_solution(s, fo);
+        done_ = evaluations_so_far();
+    } else if (best_.empty() || fo > best_fo_) {
+        noted_improvement point;
+        point.evaluations = done_;
+        point.fo = fo;
+        trajectory_.push_back(point);
     }
     if (best_.empty() || fo > best_fo_) {
         best_fo_ = fo;
@@ -189,7 +190,8 @@ std::string error_line(const py::error_already_set& e) {
 void set_final_solution(const instance& inst, run_state& state, std::vector<int> s) {
     state.peso = total_weight(s, inst.n, inst.weights);
     state.inviabilidade = excess(state.peso, inst.capacity);
-    state.fo = benefit_sum(s, inst.n, inst.benefits) - state.inviabilidade * inst.penalty;
+    state.fo = benefit_sum(s, inst.n, inst.benefits) -
+               static_cast<wide_int>(state.inviabilidade) * inst.penalty;
     state.s = std::move(s);
     note_solution(state.s, state.fo);
 }
