@@ -145,14 +145,14 @@ class state_list {
     // `most` only as far as n; what the list held may be lost when it must
     // grow.
     void make_room(std::size_t n, std::size_t most = 0) {
-        if (n + 1 > capacity_) {
-            std::size_t grown = std::max(n, std::min(capacity_ + capacity_ / 2, std::max(n, most))) + 1;
-            void* block = std::realloc(data_, grown * sizeof(state));
+        if (n > room_) {
+            std::size_t grown = std::max(n, std::min(room_ + room_ / 2, std::max(n, most)));
+            void* block = std::realloc(data_, (grown + 1) * sizeof(state));
             if (block == nullptr) {
                 throw std::bad_alloc();
             }
             data_ = static_cast<state*>(block);
-            capacity_ = grown;
+            room_ = grown;
         }
     }
     state* data() { return data_; }
@@ -170,13 +170,13 @@ class state_list {
     void swap(state_list& other) {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
-        std::swap(capacity_, other.capacity_);
+        std::swap(room_, other.room_);
     }
 
   private:
     state* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t room_ = 0;  // states, the sentinel's slot not counted
 };
 
 // Settings of one pass of the programme over its states.
