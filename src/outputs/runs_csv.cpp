@@ -8,6 +8,7 @@
 #include "mochila/version.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -214,8 +215,8 @@ bool runs_csv::commit(const batch_end& end, output_error& error) {
         int errnum = file_.write_errno != 0 ? file_.write_errno : EIO;
         abandon_output(file_);
         error.status = 1;
-        error.message =
-            tr("Erro ao gravar o arquivo ") + path_ + " (" + tr(error_reason(errnum)) + ").";
+        error.message = tr("Erro ao gravar o arquivo ") + printable_name(path_) + " (" +
+                        tr(error_reason(errnum)) + ").";
         return false;
     }
     return commit_output(file_, error);
