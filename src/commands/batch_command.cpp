@@ -191,14 +191,16 @@ double exact_seconds_left(const experiment_options& options, const batch_deadlin
     return exact_seconds;
 }
 
-// "lote incompleto: ...", as the console, standard error, the CSV and the
-// page say it.
-std::string incomplete_mark(const experiment_options& options, long long done, long long total) {
+// "lote incompleto: ...", in the user's language as the console, standard
+// error and the page say it, or untranslated as the CSV has it.
+std::string incomplete_mark(const experiment_options& options, long long done, long long total,
+                            bool translated) {
+    static constexpr const char* format =
+        tr_noop("lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
+                "%lld execucoes concluidas");
     char mark[160];
-    std::snprintf(mark, sizeof mark,
-                  tr("lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
-                     "%lld execucoes concluidas"),
-                  options.max_seconds, done, total);
+    std::snprintf(mark, sizeof mark, translated ? tr(format) : format, options.max_seconds, done,
+                  total);
     return mark;
 }
 
@@ -334,10 +336,11 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         close_batch_journal(journal, status, incomplete);
         return status;
     }
-    batch_end end{config, trajectories, ""};
+    batch_end end{config, trajectories, "", ""};
     if (incomplete) {
-        end.incomplete_mark =
-            incomplete_mark(options, journal.resumed + progress.done.load(), total);
+        const long long done = journal.resumed + progress.done.load();
+        end.incomplete_mark = incomplete_mark(options, done, total, true);
+        end.incomplete_record = incomplete_mark(options, done, total, false);
     }
     status = complete_outputs(outputs, end);
     close_batch_journal(journal, status, incomplete);

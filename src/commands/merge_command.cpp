@@ -879,7 +879,7 @@ int drive_outputs(merged_study& study, const output_set& outputs,
         }
         out_flush();
     }
-    batch_end end{config, trajectories, ""};
+    batch_end end{config, trajectories, "", ""};
     status = complete_outputs(used, end);
     out_flush();
     return status;

@@ -207,9 +207,9 @@ void runs_csv::instance_done(const instance_view& view) {
 }
 
 bool runs_csv::commit(const batch_end& end, output_error& error) {
-    if (!end.incomplete_mark.empty() && written_) {
+    if (!end.incomplete_record.empty() && written_) {
         // A comment line, which CSV readers skip when told to ("#").
-        written_ = std::fprintf(file_.stream, "# %s\n", end.incomplete_mark.c_str()) > 0;
+        written_ = std::fprintf(file_.stream, "# %s\n", end.incomplete_record.c_str()) > 0;
     }
     if (!written_) {
         int errnum = file_.write_errno != 0 ? file_.write_errno : EIO;
