@@ -121,7 +121,7 @@ bool check_inputs(const std::string& destination, const struct stat& existing,
         if (!input.empty() && stat(input.c_str(), &info) == 0 && same_identity(info, existing)) {
             return fail(error, 2,
                         tr("O arquivo de saida ") + printable_name(destination) +
-                            tr(" e o mesmo arquivo que a entrada ") + input + ".");
+                            tr(" e o mesmo arquivo que a entrada ") + printable_name(input) + ".");
         }
     }
     return true;

@@ -285,6 +285,7 @@ const shown_path_case shown_path_cases[] = {
     {"instance", false, false, {"--instance", "@"}, ": @: o arquivo nao pode ser aberto"},
     {"config", false, false, {"--config", "@"}, "O Arquivo @ (--config) nao pode ser aberto."},
     {"outputs_colliding", false, false, {"--csv", "@", "--stats-csv", "@"}, "('@' repetido)"},
+    {"output_is_an_input", true, false, {"--csv", "@", "--weights", "@"}, "que a entrada @."},
     {"merge", false, false, {"merge", "@.csv"}, "merge: O Arquivo @.csv nao pode ser aberto."},
     {"merge_not_a_csv", true, false, {"merge", "@"}, "merge: @:1: o cabecalho nao e o do CSV"},
     {"menu", false, true, {"@"}, "@: o arquivo nao pode ser aberto"},
