@@ -39,7 +39,7 @@ search_run run_search(const instance& p, std::vector<int> s, const char* trace_p
     run_state st = evaluated(p, std::move(s));
     console_capture console(input);
     tabu_search(p, st, tabu_parameters{tabu_size, bt_max, trace_path}, console.report());
-    return {st.s, st.peso, st.fo, st.inviabilidade, console.output(), console.remaining_input()};
+    return {st.s, st.peso, static_cast<long long>(st.fo), st.inviabilidade, console.output(), console.remaining_input()};
 }
 
 struct trace_line {

@@ -121,7 +121,7 @@ run_result run_vns(const instance& p, const std::vector<int>& start, double time
         run_context context(settings);
         vns(p, st, params);
     }
-    return {st.s, st.peso, st.fo, out};
+    return {st.s, st.peso, static_cast<long long>(st.fo), out};
 }
 
 TEST(Vns, MovesOnlyToStrictlyBetterResultsSoFoNeverDecreases) {
