@@ -41,10 +41,12 @@ void check_final_solution(const instance& inst, const run_result& result, failed
         return;
     }
     long long peso = total_weight(s, inst.n, inst.weights);
-    long long fo = benefit_sum(s, inst.n, inst.benefits) - inst.penalty * excess(peso, inst.capacity);
+    // In 128 bits, which every instance's objective fits.
+    wide_int fo = benefit_sum(s, inst.n, inst.benefits) -
+                  static_cast<wide_int>(inst.penalty) * excess(peso, inst.capacity);
     if (fo != result.fo || peso != result.peso) {
-        failed = {"wrong-claim", "a solucao final vale " + std::to_string(fo) + " e pesa " +
-                                     std::to_string(peso) + ", nao " + std::to_string(result.fo) +
+        failed = {"wrong-claim", "a solucao final vale " + wide_text(fo) + " e pesa " +
+                                     std::to_string(peso) + ", nao " + wide_text(result.fo) +
                                      " e " + std::to_string(result.peso) +
                                      " como o metodo deixou"};
     }

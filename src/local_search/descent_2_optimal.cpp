@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <type_traits>
 
 #include "language/language.h"
 #include "model/solution.h"
@@ -139,6 +140,13 @@ void rows_by_maxima(const instance& inst, const std::vector<int>& s, long long p
                     static_cast<wide>(gain[j]) - static_cast<wide>(penalty) * shift[j]);
         const int fits = space.fitting[i];
         Fo largest = maximum_below(space.free_gain, fits, LLONG_MIN);
+        if constexpr (!std::is_same_v<Fo, long long>) {
+            // No free pair: LLONG_MIN marks it, and a charged pair past 64
+            // bits can be below it.
+            if (largest == LLONG_MIN) {
+                largest = lowest_objective<Fo>;
+            }
+        }
         const wide charged =
             maximum_below(space.charged_gain, n - fits, no_charged_pair) -
             static_cast<wide>(penalty) * (static_cast<wide>(peso + shift[i]) - capacity);

@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -366,5 +367,13 @@ TEST_P(TabuSearchRandomStart, InstallsTheBestOfItsTraceWithConsistentFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TabuSearchRandomStart, ::testing::Values(1000u, 7u, 42u, 99u));
+
+// Past 64 bits the search runs in 128-bit arithmetic: it ends on the best
+// solution it met, with that solution's objective recomputed from its bits.
+TEST(WideTabuSearch, LeavesTheObjectiveOfItsBestSolution) {
+    parameter_values values;
+    values.set("tabu_trace", std::string());
+    expect_exact_wide_runs("tabu", values);
+}
 
 }  // namespace
