@@ -212,8 +212,8 @@ void build_wheel_as(int count, const std::vector<Fo>& fo_pop, roulette_wheel& wh
     std::vector<double> fracao = alloc_real_vector(count);
     wheel.escala = alloc_real_vector(count);
     std::vector<double>& escala = wheel.escala;
-    // Wide enough that the objectives of a whole population cannot overflow it
-    // (they are repaired, so within the benefits' sum, in either type).
+    // Wide enough that the objectives of a whole population cannot overflow
+    // it, in either type: a wide objective is below 2^100 or so in size.
     wide_sum sum = 0;
     for (int i = 0; i < count; i++) {
         sum += fo_pop[i];

@@ -96,7 +96,11 @@ void anneal_as(int n, std::vector<int>& s, const std::vector<int>& benefits,
         for (int k = 0; k < sa_max; k++) {
             int j = random_index(items);
             flip(s, j);
-            print_attempt(s[j] == 1, j, weights[j]);
+            // Out of line (both instantiations call it), a silent run would
+            // pay the call, and the cache's thread-local set-up, on every move.
+            if (output_enabled()) {
+                print_attempt(s[j] == 1, j, weights[j]);
+            }
             Fo delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
             out_text("variacao de energia = ", padded_value(delta, 3), " \n");
             if (!accepts(delta, t)) {
