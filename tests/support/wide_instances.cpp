@@ -77,11 +77,20 @@ bool no_better_pair_flip(const instance& inst, const std::vector<int>& s) {
 }
 
 run_state run_on_wide(const instance& inst, const std::string& method, start_kind start,
-                      const parameter_values& values, std::uint32_t seed) {
+                      const parameter_values& values, std::uint32_t seed, bool shown) {
     const method_descriptor* m = find_method(builtin_methods(), method);
     run_state st;
     if (m == nullptr) {
         ADD_FAILURE() << "no method " << method;
+        return st;
+    }
+    if (!shown) {
+        run_context quiet(run_settings::quiet(seed));
+        reset_run_state(inst, st);
+        if (m->needs_start) {
+            make_initial_solution(start, inst, st);
+        }
+        run_method(*m, inst, st, values, quiet.report(), seed);
         return st;
     }
     console_capture console;
@@ -115,6 +124,11 @@ void expect_exact_wide_runs(const std::string& method, const parameter_values& v
                 if (check) {
                     check(wide.inst, st);
                 }
+                const run_state silent = run_on_wide(wide.inst, method,
+                                                     static_cast<start_kind>(start), values, seed,
+                                                     false);
+                EXPECT_EQ(silent.s, st.s);
+                EXPECT_TRUE(silent.fo == st.fo);
             }
         }
     }

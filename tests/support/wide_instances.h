@@ -28,16 +28,17 @@ bool no_better_pair_flip(const instance& inst, const std::vector<int>& s);
 
 // One run of a built-in method on inst, as the menu makes it after seeding
 // with seed: the start first when the method needs one, the console captured
-// (pauses answered by the end of input). What the state is left with.
+// (pauses answered by the end of input), or silent as a batch's run, which
+// takes the methods' silent shortcuts. What the state is left with.
 run_state run_on_wide(const instance& inst, const std::string& method, start_kind start,
-                      const parameter_values& values, std::uint32_t seed);
+                      const parameter_values& values, std::uint32_t seed, bool shown = true);
 
 // The state's fo and weight are those of its s, recomputed; a failure names what.
 void expect_exact_figures(const instance& inst, const run_state& st);
 
 // The method run on every wide instance, from every start (for a method that
 // needs one) and a few seeds: each run's figures checked as above, then by
-// check, when given.
+// check, when given; the same run made silent ends on the same solution.
 void expect_exact_wide_runs(
     const std::string& method, const parameter_values& values,
     const std::function<void(const instance&, const run_state&)>& check = nullptr);
