@@ -329,7 +329,9 @@ TEST(WideTabuSession, EveryPrintedObjectiveAndDeltaIsExact) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    std::vector<int> s = expected_random_start(weights, benefits).s;
+    // The start's bits depend on the item count alone; its figures are
+    // recomputed here, in 128 bits.
+    std::vector<int> s = expected_random_start(std::vector<int>(50, 1), std::vector<int>(50, 1)).s;
     const wide_int start_fo = wide_objective_of(inst, s);
     ASSERT_FALSE(fits_long_long(start_fo));
     const long long start_peso = weight_of(inst, s);
