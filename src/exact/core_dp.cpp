@@ -127,29 +127,32 @@ i64 state_bound(const state& c, i64 capacity, const rate& add, const rate& remov
 // A list of states in one block, left uninitialised: the merge writes the
 // states it keeps without clearing first. The block grows by realloc, which
 // moves a large block's pages instead of touching fresh ones: new memory costs
-// a page fault per 4 KB, a large share of a short solve.
+// a page fault per 4 KB, a large share of a short solve. One slot past the
+// states is kept for a sentinel heavier than any, which ends the merge's
+// runs without a test of the index.
 class state_list {
   public:
     state_list() = default;
     explicit state_list(const state& first) {
         make_room(1);
         data_[0] = first;
-        size_ = 1;
+        seal(1);
     }
     state_list(const state_list&) = delete;
     state_list& operator=(const state_list&) = delete;
     ~state_list() { std::free(data_); }
-    // Room for n states, growing by half at least but past `most` only as
-    // far as n; what the list held may be lost when it must grow.
+    // Room for n states and the sentinel, growing by half at least but past
+    // `most` only as far as n; what the list held may be lost when it must
+    // grow.
     void make_room(std::size_t n, std::size_t most = 0) {
-        if (n > capacity_) {
-            std::size_t grown = std::max(n, std::min(capacity_ + capacity_ / 2, std::max(n, most)));
-            void* block = std::realloc(data_, grown * sizeof(state));
+        if (n > room_) {
+            std::size_t grown = std::max(n, std::min(room_ + room_ / 2, std::max(n, most)));
+            void* block = std::realloc(data_, (grown + 1) * sizeof(state));
             if (block == nullptr) {
                 throw std::bad_alloc();
             }
             data_ = static_cast<state*>(block);
-            capacity_ = grown;
+            room_ = grown;
         }
     }
     state* data() { return data_; }
@@ -158,17 +161,22 @@ class state_list {
     const state& operator[](std::size_t k) const { return data_[k]; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    void resize(std::size_t n) { size_ = n; }
+    // The first n states written are the list; the sentinel follows them.
+    void seal(std::size_t n) {
+        size_ = n;
+        data_[n] = {std::numeric_limits<i64>::max(), minus_infinity, 0};
+    }
+    void clear() { size_ = 0; }
     void swap(state_list& other) {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
-        std::swap(capacity_, other.capacity_);
+        std::swap(room_, other.room_);
     }
 
   private:
     state* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t room_ = 0;  // states, the sentinel's slot not counted
 };
 
 // Settings of one pass of the programme over its states.
@@ -234,15 +242,20 @@ merge_outcome merge_with(const state_list& from, state_list& to, i64 dw, i64 dp,
     i64 last_p = minus_infinity;
     unsigned until_clock = 0x4000;
     merge_outcome outcome = merge_outcome::done;
-    // Keeps the state unless dominated or hopeless; false when the merge must stop.
-    auto emit = [&](i64 w, i64 p, std::uint64_t changes) __attribute__((always_inline)) {
+    // Reads the clock every 16,384 states, counted on the shifted states and
+    // the tails: not in the runs, whose loop is the hot one.
+    auto time_up = [&]() __attribute__((always_inline)) {
         if (--until_clock == 0) {
             until_clock = 0x4000;
             if (ctx.clock->passed()) {
                 outcome = merge_outcome::out_of_time;
-                return false;
+                return true;
             }
         }
+        return false;
+    };
+    // Keeps the state unless dominated or hopeless; false when the merge must stop.
+    auto emit = [&](i64 w, i64 p, std::uint64_t changes) __attribute__((always_inline)) {
         // A lighter state at least as profitable dominates it, and its bound too.
         if (p <= last_p) {
             return true;
@@ -275,34 +288,37 @@ merge_outcome merge_with(const state_list& from, state_list& to, i64 dw, i64 dp,
         out[size++] = {w, p, changes};
         return true;
     };
+    const state* in = from.begin();
     std::size_t i = 0;
     std::size_t k = 0;
-    bool going = true;
-    while (going && i < m && k < m) {
-        const i64 bw = from[k].w + dw;
-        const i64 bp = from[k].p + dp;
+    for (; k < m; k++) {
+        if (time_up()) goto stop;
+        const i64 bw = in[k].w + dw;
+        const i64 bp = in[k].p + dp;
         // At equal weights the more profitable goes first, the other then
-        // being dominated.
-        while (going && i < m && (from[i].w < bw || (from[i].w == bw && from[i].p >= bp))) {
-            going = emit(from[i].w, from[i].p, from[i].changes << 1);
-            i++;
+        // being dominated. The sentinel after the last state ends the run.
+        for (; in[i].w < bw || (in[i].w == bw && in[i].p >= bp); i++) {
+            if (!emit(in[i].w, in[i].p, in[i].changes << 1)) goto stop;
         }
-        if (going && i < m) {
-            going = emit(bw, bp, (from[k].changes << 1) | 1u);
-            k++;
-        }
+        if (i == m) break;
+        if (!emit(bw, bp, (in[k].changes << 1) | 1u)) goto stop;
     }
-    for (; going && i < m; i++) going = emit(from[i].w, from[i].p, from[i].changes << 1);
-    for (; going && k < m; k++) going = emit(from[k].w + dw, from[k].p + dp, (from[k].changes << 1) | 1u);
+    for (; i < m; i++) {
+        if (time_up() || !emit(in[i].w, in[i].p, in[i].changes << 1)) goto stop;
+    }
+    for (; k < m; k++) {
+        if (time_up() || !emit(in[k].w + dw, in[k].p + dp, (in[k].changes << 1) | 1u)) goto stop;
+    }
+stop:
     ctx.z = z;
-    to.resize(size);
+    to.seal(size);
     return outcome;
 }
 
 merge_outcome merge(const state_list& from, state_list& to, i64 dw, i64 dp, merge_context& ctx,
                     incumbent& best) {
     if (from.empty()) {
-        to.resize(0);
+        to.clear();
         return merge_outcome::done;
     }
     return products_fit(from, dw, dp, ctx) ? merge_with<i64>(from, to, dw, dp, ctx, best)
