@@ -239,6 +239,9 @@ method_descriptor python_method(const std::string& name, py::function fn,
         m.parameters.push_back(row_for(name, py::str(key).cast<std::string>(), value));
     }
     m.evaluation_cost = "uma chamada de problem.evaluate (a solucao inteira)";
+    // The problem's best solution, the function's own lists or arrays of a
+    // solution (8 bytes a slot in a list), the one it returns and the result.
+    m.bytes_per_item = [](const parameter_values&) { return 48.0; };
     m.run = [fn = share(std::move(fn)), rows = m.parameters, name](const method_call& call) {
         run_python(fn, rows, name, call);
     };

@@ -59,6 +59,11 @@ struct method_descriptor {
     // space (U+00A0) or hyphen (U+2011) keeps a group such as O(n log n) on
     // one line; none when empty.
     std::string evaluation_cost;
+    // With these values, the most memory one run holds at once, in bytes per
+    // item of the instance (its solutions, moves, population, its result
+    // until measured), for the batch's estimate before it starts; when empty,
+    // default_bytes_per_item.
+    std::function<double(const parameter_values&)> bytes_per_item;
     std::function<void(const method_call&)> run;
 };
 
@@ -87,6 +92,10 @@ const method_descriptor* find_menu_method(const method_list& methods, int menu_o
                                           int sub_choice);
 
 bool stops_on_clock(const method_descriptor& method, const parameter_values& values);
+// What a method that does not say holds, generously: more than any built-in
+// method but the genetic algorithm with a large population.
+constexpr double default_bytes_per_item = 96;
+double bytes_per_item(const method_descriptor& method, const parameter_values& values);
 // Whether the method has a row with this column.
 bool uses_parameter(const method_descriptor& method, const std::string& column);
 

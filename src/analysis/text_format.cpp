@@ -9,6 +9,7 @@
 
 #include "language/language.h"
 #include "runtime/error_reason.h"
+#include "runtime/printable.h"
 
 std::string printf_string(const char* pattern, ...) {
     std::va_list args;
@@ -51,5 +52,6 @@ std::string write_text_file(const std::string& path, const std::string& text) {
         if (std::fclose(out) != 0 && failure == 0) failure = errno != 0 ? errno : EIO;
     }
     if (failure == 0) return std::string();
-    return tr("Nao foi possivel escrever ") + path + " (" + tr(error_reason(failure)) + ")";
+    return tr("Nao foi possivel escrever ") + printable_name(path) + " (" +
+           tr(error_reason(failure)) + ")";
 }

@@ -11,6 +11,7 @@
 
 #include "cli/option_set.h"
 #include "language/language.h"
+#include "runtime/printable.h"
 
 const char* const recorded_section = "gravado";
 
@@ -217,18 +218,18 @@ std::string config_file_problem(const std::vector<std::string>& args, std::strin
         return tr("a opcao --config precisa de um nome de arquivo");
     }
     if (stat(path.c_str(), &info) != 0) {
-        return tr("O Arquivo ") + path + tr(" (--config) nao pode ser aberto.");
+        return tr("O Arquivo ") + printable_name(path) + tr(" (--config) nao pode ser aberto.");
     }
     if (!S_ISREG(info.st_mode)) {
-        return tr("O Arquivo ") + path + tr(" (--config) nao e um arquivo comum.");
+        return tr("O Arquivo ") + printable_name(path) + tr(" (--config) nao e um arquivo comum.");
     }
     if (info.st_size > max_config_bytes) {
-        return tr("O Arquivo ") + path + tr(" (--config) passa de ") +
+        return tr("O Arquivo ") + printable_name(path) + tr(" (--config) passa de ") +
                std::to_string(max_config_bytes) + tr(" bytes.");
     }
     std::ifstream probe(path);
     if (!probe) {
-        return tr("O Arquivo ") + path + tr(" (--config) nao pode ser lido.");
+        return tr("O Arquivo ") + printable_name(path) + tr(" (--config) nao pode ser lido.");
     }
     return "";
 }
@@ -243,7 +244,8 @@ std::string config_error_message(const config_reading& reading, const std::strin
     } else if (text.find("not allowed in a configuration file") != std::string::npos) {
         text = tr("chave que nao vale num arquivo: ") + text.substr(0, text.find(':'));
     }
-    return (reading.path.empty() ? std::string("--config") : reading.path) + ": " + text;
+    return (reading.path.empty() ? std::string("--config") : printable_name(reading.path)) + ": " +
+           text;
 }
 
 bool read_study_file(const std::string& path, study_file& file, std::string& error) {
@@ -251,7 +253,8 @@ bool read_study_file(const std::string& path, study_file& file, std::string& err
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > max_config_bytes) {
-        error = tr("O Arquivo ") + path + tr(" nao pode ser lido como configuracao.");
+        error =
+            tr("O Arquivo ") + printable_name(path) + tr(" nao pode ser lido como configuracao.");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -272,7 +275,7 @@ bool read_study_file(const std::string& path, study_file& file, std::string& err
             into.emplace_back(item.name, item.inputs);
         }
     } catch (const CLI::ParseError& e) {
-        error = path + ": " + e.what();
+        error = printable_name(path) + ": " + e.what();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
@@ -98,6 +99,13 @@ bool memory_suffices(const batch_config& config, const std::vector<batch_instanc
     shape.instances = 1;
     shape.keeps_solutions = false;
     shape.result_bytes = static_cast<long long>(sizeof(run_result));
+    // Any thread may be running the heaviest method.
+    shape.run_bytes_per_item = 0;
+    for (const method_descriptor* method : config.methods) {
+        shape.run_bytes_per_item =
+            std::max(shape.run_bytes_per_item, bytes_per_item(*method, config.values));
+    }
+    shape.keeps_best = config.limits.evaluations >= 0 || config.limits.seconds >= 0;
     // The instances are solved one at a time: the largest solve counts.
     for (const batch_instance& entry : instances) {
         long long weight_sum = 0;
@@ -108,12 +116,13 @@ bool memory_suffices(const batch_config& config, const std::vector<batch_instanc
             exact_states_bound(exact_parameters{}.max_states, entry.inst.n, weight_sum);
         shape.exact_max_states = states > shape.exact_max_states ? states : shape.exact_max_states;
         shape.max_items = entry.inst.n > shape.max_items ? entry.inst.n : shape.max_items;
-        shape.total_items += entry.inst.n;
     }
     shape.threads = config.threads;
     std::string refusal;
-    if (batch_memory_fits(estimate_batch_memory(shape), memory_room_from(read_memory_sources()),
-                          refusal)) {
+    const memory_estimate need = estimate_batch_memory(shape);
+    const memory_room room = memory_room_from(read_memory_sources());
+    if (batch_memory_fits(need, room, refusal)) {
+        keep_arenas_within(need, room);
         return true;
     }
     report_error("%s\n", refusal.c_str());
@@ -182,14 +191,16 @@ double exact_seconds_left(const experiment_options& options, const batch_deadlin
     return exact_seconds;
 }
 
-// "lote incompleto: ...", as the console, standard error, the CSV and the
-// page say it.
-std::string incomplete_mark(const experiment_options& options, long long done, long long total) {
+// "lote incompleto: ...", in the user's language as the console, standard
+// error and the page say it, or untranslated as the CSV has it.
+std::string incomplete_mark(const experiment_options& options, long long done, long long total,
+                            bool translated) {
+    static constexpr const char* format =
+        tr_noop("lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
+                "%lld execucoes concluidas");
     char mark[160];
-    std::snprintf(mark, sizeof mark,
-                  tr("lote incompleto: o limite de %g s (--max-seconds) se esgotou com %lld de "
-                     "%lld execucoes concluidas"),
-                  options.max_seconds, done, total);
+    std::snprintf(mark, sizeof mark, translated ? tr(format) : format, options.max_seconds, done,
+                  total);
     return mark;
 }
 
@@ -325,10 +336,11 @@ int run_loaded(const experiment_options& options, const method_list& methods,
         close_batch_journal(journal, status, incomplete);
         return status;
     }
-    batch_end end{config, trajectories, ""};
+    batch_end end{config, trajectories, "", ""};
     if (incomplete) {
-        end.incomplete_mark =
-            incomplete_mark(options, journal.resumed + progress.done.load(), total);
+        const long long done = journal.resumed + progress.done.load();
+        end.incomplete_mark = incomplete_mark(options, done, total, true);
+        end.incomplete_record = incomplete_mark(options, done, total, false);
     }
     status = complete_outputs(outputs, end);
     close_batch_journal(journal, status, incomplete);

@@ -9,6 +9,7 @@
 #include "language/language.h"
 #include "mochila/version.h"
 #include "outputs/output_file.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         if (!read || !old.runs.empty() || !old.optima.empty() || !unused_journal(path)) {
             report_error(tr("ha o diario %s, de um lote que nao terminou (%lld execucoes "
                             "concluidas): --resume o retoma; apague-o para comecar de novo\n"),
-                         path.c_str(), static_cast<long long>(old.runs.size()));
+                         printable_name(path).c_str(), static_cast<long long>(old.runs.size()));
             return 2;
         }
         unlink(path.c_str());
@@ -105,8 +106,8 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         }
         std::string mismatch = journal_mismatch(journal.before.header, header);
         if (!mismatch.empty()) {
-            report_error(tr("--resume: o diario %s e de outro lote: %s\n"), path.c_str(),
-                         mismatch.c_str());
+            report_error(tr("--resume: o diario %s e de outro lote: %s\n"),
+                         printable_name(path).c_str(), mismatch.c_str());
             return 2;
         }
         long long grid_tasks = static_cast<long long>(instances.size()) *
@@ -128,14 +129,15 @@ int open_batch_journal(const experiment_options& options, const std::string& pat
         if (journal.before.unreadable > 0) {
             report_error(tr("aviso: %d linha(s) do diario %s ilegiveis ou fora da grade: suas "
                             "execucoes serao feitas de novo\n"),
-                         journal.before.unreadable, path.c_str());
+                         journal.before.unreadable, printable_name(path).c_str());
         }
-        report_error(tr("retomando %s: %lld execucoes ja concluidas\n"), path.c_str(),
-                     journal.resumed);
+        report_error(tr("retomando %s: %lld execucoes ja concluidas\n"),
+                     printable_name(path).c_str(), journal.resumed);
         return 0;
     }
     if (options.resume) {
-        report_error(tr("aviso: --resume sem o diario %s: o lote executa inteiro\n"), path.c_str());
+        report_error(tr("aviso: --resume sem o diario %s: o lote executa inteiro\n"),
+                     printable_name(path).c_str());
     }
     if (!create_journal(path, header, journal.file, failure)) {
         // The batch is not refused for the insurance it cannot have; the CSV,
@@ -167,7 +169,8 @@ void close_batch_journal(batch_journal& journal, int status, bool incomplete) {
     }
     if (journal.file.write_errno != 0) {
         report_error(tr("aviso: o diario %s nao pode ser gravado ate o fim (%s)\n"),
-                     journal.file.path.c_str(), tr(error_reason(journal.file.write_errno)));
+                     printable_name(journal.file.path).c_str(),
+                     tr(error_reason(journal.file.write_errno)));
     }
     if (status == 0 && !incomplete) {
         journal_failure failure;
@@ -185,5 +188,5 @@ void close_batch_journal(batch_journal& journal, int status, bool incomplete) {
     }
     close_journal(journal.file);
     report_error(tr("%lld execucoes concluidas estao em %s (--resume as retoma)\n"), runs,
-                 journal.file.path.c_str());
+                 printable_name(journal.file.path).c_str());
 }

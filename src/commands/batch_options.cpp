@@ -1,7 +1,6 @@
 #include "commands/batch_options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -14,6 +13,7 @@
 #include "language/language.h"
 #include "mochila/version.h"
 #include "model/parameters.h"
+#include "runtime/printable.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "outputs/output_file.h"
 #include "outputs/runs_csv.h"
 #include "runtime/io.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -879,7 +879,7 @@ int drive_outputs(merged_study& study, const output_set& outputs,
         }
         out_flush();
     }
-    batch_end end{config, trajectories, ""};
+    batch_end end{config, trajectories, "", ""};
     status = complete_outputs(used, end);
     out_flush();
     return status;
@@ -991,7 +991,8 @@ int merge_command(const std::vector<std::string>& args, const program_parts& par
         }
         return drive_outputs(study, outputs, inputs, args, methods);
     } catch (const merge_error& e) {
-        std::fprintf(stderr, "%s: %s\n", command_name, e.message().c_str());
+        // Every refusal is one line; the paths and values in it are shown escaped.
+        std::fprintf(stderr, "%s: %s\n", command_name, printable_name(e.message()).c_str());
         return e.status();
     }
 }

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "runtime/io.h"
-#include "runtime/run_context.h"
 #include "mochila/version.h"
+#include "runtime/io.h"
+#include "runtime/printable.h"
+#include "runtime/run_context.h"
 
 const char* console_usage_text() {
     return "Uso: mochila [ARQUIVO]\n"
@@ -50,7 +51,7 @@ int handle_console_arguments(const std::vector<std::string>& args, std::string& 
         std::fprintf(stderr,
                      "mochila: argumento invalido: '%s'\n"
                      "Use mochila --help para ver o uso.\n",
-                     args.size() > 1 && (help || version) ? args[1].c_str() : arg.c_str());
+                     printable_name(args.size() > 1 && (help || version) ? args[1] : arg).c_str());
         return 2;
     }
     return run_to_status([&]() {

@@ -6,6 +6,7 @@
 #include "instances/read_instance.h"
 #include "instances/two_files.h"
 #include "instances/usable.h"
+#include "runtime/printable.h"
 #include "runtime/random.h"
 
 void start_up(instance& inst, run_state& state, const char* weights_path, const char* benefits_path,
@@ -29,7 +30,7 @@ void start_up_from_file(instance& inst, run_state& state, const std::string& pat
     if (!read_instance_file(path, builtin_formats(), nullptr, read, error)) {
         failure = error + "\n";
     } else if (read.size() != 1) {
-        failure = path + ": a colecao tem " + std::to_string(read.size()) +
+        failure = printable_name(path) + ": a colecao tem " + std::to_string(read.size()) +
                   " instancias; o menu le uma so.\n";
     } else {
         usability verdict = check_usable(read[0].weights, read[0].benefits, read[0].capacity,
@@ -38,7 +39,8 @@ void start_up_from_file(instance& inst, run_state& state, const std::string& pat
         // Kept though int items never need more than 128 bits (model/instance.h),
         // so no instance reaches it.
         if (verdict == usability::too_few_items) {
-            failure = path + ": " + usability_message(verdict, read[0].weights.size()) + "\n";
+            failure = printable_name(path) + ": " +
+                      usability_message(verdict, read[0].weights.size()) + "\n";
         } else if (verdict == usability::too_large) {
             failure = usability_message(verdict, read[0].weights.size()) + "\n";
         }

@@ -43,6 +43,9 @@ void grasp(const instance& inst, run_state& state, const grasp_parameters& param
 
 method_descriptor grasp_method() {
     method_descriptor m = describe_method("grasp", "GRASP", 7, 0, start_guard::none, false);
+    // Held by a run (bench/memory_peak.py measures it): the candidate list, the construction's
+    // tree, the best solution and the result.
+    m.bytes_per_item = [](const parameter_values&) { return 16.0; };
     m.evaluation_cost = tr_noop(
         "uma construção inteira: ordena os n itens pela razão benefício/peso, sorteia n vezes e "
         "soma a solução do zero, O(n\u00a0log\u00a0n), muito mais trabalho que um flip");

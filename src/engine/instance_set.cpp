@@ -137,7 +137,7 @@ bool load_file(const std::string& path, const instance_request& request,
     const std::string shown = printable_name(path);
     if (!readable ||
         !read_instance_bytes(bytes, shown, *request.formats, format, read, error)) {
-        outcome.error = readable ? error : shown + error.substr(path.size());
+        outcome.error = error;
         outcome.status = 1;
         return false;
     }
@@ -233,7 +233,8 @@ instance_set_outcome load_every_instance(const instance_request& request) {
                 return outcome;
             }
             if (files.empty()) {
-                outcome.error = path + tr(": a pasta nao tem arquivos de instancia");
+                outcome.error =
+                    printable_name(path) + tr(": a pasta nao tem arquivos de instancia");
                 outcome.status = 1;
                 return outcome;
             }
@@ -252,22 +253,6 @@ instance_set_outcome load_every_instance(const instance_request& request) {
 }
 
 }  // namespace
-
-std::string printable_name(const std::string& name) {
-    std::string shown;
-    for (char ch : name) {
-        unsigned char byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte == 0x7f) {
-            static const char digits[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 15];
-        } else {
-            shown += ch;
-        }
-    }
-    return shown;
-}
 
 instance_set_outcome load_instance_set(const instance_request& request) {
     instance_set_outcome outcome = load_every_instance(request);
@@ -299,7 +284,8 @@ instance_set_outcome load_one_instance(const std::string& label, const instance_
     }
     std::vector<batch_instance>& all = outcome.instances;
     const std::string count = std::to_string(all.size());
-    const std::string by_place = file + tr(":K (de 1 a ") + count + ")";
+    const std::string shown = printable_name(file);
+    const std::string by_place = shown + tr(":K (de 1 a ") + count + ")";
     std::vector<std::size_t> named;
     for (std::size_t i = 0; picked && i < all.size(); i++) {
         // A name repeated in the file was made unique with "#k" after it.
@@ -317,18 +303,18 @@ instance_set_outcome load_one_instance(const std::string& label, const instance_
         if (all.size() == 1) {
             return outcome;
         }
-        return refused(label + ": " + count + tr(" instancias; escolha uma com ") +
-                       (is_file(file) ? file + tr(":NOME ou ") + by_place
+        return refused(printable_name(label) + ": " + count + tr(" instancias; escolha uma com ") +
+                       (is_file(file) ? shown + tr(":NOME ou ") + by_place
                                       : tr("um arquivo e o nome ou a posicao nele")));
     } else if (named.size() == 1) {
         chosen = named[0] + 1;
     } else if (named.size() > 1) {
-        return refused(file + ": " + std::to_string(named.size()) + tr(" instancias se chamam '") +
-                       member + tr("'; escolha uma pela posicao, ") + by_place);
+        return refused(shown + ": " + std::to_string(named.size()) + tr(" instancias se chamam '") +
+                       printable_name(member) + tr("'; escolha uma pela posicao, ") + by_place);
     } else {
         chosen = place_in(member, all.size());
         if (chosen == 0) {
-            return refused(file + tr(": nenhuma instancia se chama '") + member +
+            return refused(shown + tr(": nenhuma instancia se chama '") + printable_name(member) +
                            tr("', e a posicao vai de 1 a ") + count);
         }
     }

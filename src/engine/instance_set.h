@@ -12,6 +12,7 @@
 #include "instances/formats.h"
 #include "instances/instance_data.h"
 #include "model/instance.h"
+#include "runtime/printable.h"
 
 struct instance_request {
     std::vector<std::string> paths;  // empty: the two files below
@@ -45,11 +46,6 @@ struct instance_set_outcome {
     std::string error;                  // the message of the first failure, with its file
     int status = 0;                     // 0, or 1 when a file fails
 };
-
-// A name as it is shown: each control byte (an escape, a NUL, a line end)
-// written \xHH, so that no name from a file moves the terminal's cursor or
-// is cut short; every other byte as it is.
-std::string printable_name(const std::string& name);
 
 // What tells one instance from another whatever its name: 16 hex digits of
 // the FNV-1a hash of n, the capacity, the penalty, the weights and the

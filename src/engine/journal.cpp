@@ -14,6 +14,7 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "language/language.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void add_line(run_journal& journal, const std::string& text, bool run) {
 bool attach(run_journal& journal, int fd, const std::string& path, journal_failure& failure) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
-        failure = {tr("o diario ") + path + tr(" esta em uso por outro lote"), 0};
+        failure = {tr("o diario ") + printable_name(path) + tr(" esta em uso por outro lote"), 0};
         return false;
     }
     journal.path = path;
@@ -288,7 +289,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
     contents = journal_contents();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        failure = {tr("o diario ") + path + tr(" nao pode ser lido"), errno};
+        failure = {tr("o diario ") + printable_name(path) + tr(" nao pode ser lido"), errno};
         return false;
     }
     std::string data;
@@ -313,7 +314,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
         if (in_header) {
             bool first = line_number == 1;
             if (!whole || (first && text != magic)) {
-                failure = {path + ":" + std::to_string(line_number) +
+                failure = {printable_name(path) + ":" + std::to_string(line_number) +
                                tr(": nao e o cabecalho de um diario de mochila-experimentos"),
                            0};
                 return false;
@@ -329,9 +330,9 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
             } else if (text.rfind("instancia ", 0) == 0) {
                 std::vector<std::string> w = words(text);
                 if (w.size() != 4) {
-                    failure = {
-                        path + ":" + std::to_string(line_number) + tr(": instancia mal formada"),
-                        0};
+                    failure = {printable_name(path) + ":" + std::to_string(line_number) +
+                                   tr(": instancia mal formada"),
+                               0};
                     return false;
                 }
                 h.instances.push_back({unescaped(w[3]), w[2]});
@@ -364,7 +365,7 @@ bool read_journal(const std::string& path, journal_contents& contents, journal_f
         contents.unreadable += read ? 0 : 1;
     }
     if (in_header) {
-        failure = {path + tr(": o cabecalho do diario esta incompleto"), 0};
+        failure = {printable_name(path) + tr(": o cabecalho do diario esta incompleto"), 0};
         return false;
     }
     return true;
@@ -440,7 +441,7 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     int slot = list_temporary(temporary.c_str());
     int fd = open(temporary.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        failure = {tr("o diario ") + path + tr(" nao pode ser criado"), errno};
+        failure = {tr("o diario ") + printable_name(path) + tr(" nao pode ser criado"), errno};
         forget_temporary(slot);
         return false;
     }
@@ -462,8 +463,9 @@ bool create_journal(const std::string& path, const journal_header& header, run_j
     if (!named) {
         failure =
             errnum == EEXIST
-                ? journal_failure{tr("ja existe o diario ") + path, 0}
-                : journal_failure{tr("o diario ") + path + tr(" nao pode ser criado"), errnum};
+                ? journal_failure{tr("ja existe o diario ") + printable_name(path), 0}
+                : journal_failure{
+                      tr("o diario ") + printable_name(path) + tr(" nao pode ser criado"), errnum};
         return false;
     }
     sync_folder(path);
@@ -474,14 +476,14 @@ bool reopen_journal(const std::string& path, const journal_contents& contents, r
                     journal_failure& failure) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        failure = {tr("o diario ") + path + tr(" nao pode ser aberto"), errno};
+        failure = {tr("o diario ") + printable_name(path) + tr(" nao pode ser aberto"), errno};
         return false;
     }
     if (!attach(journal, fd, path, failure)) {
         return false;
     }
     if (ftruncate(fd, contents.length) != 0) {
-        failure = {tr("o diario ") + path + tr(" nao pode ser aparado"), errno};
+        failure = {tr("o diario ") + printable_name(path) + tr(" nao pode ser aparado"), errno};
         close_journal(journal);
         return false;
     }
@@ -542,7 +544,8 @@ bool remove_journal(run_journal& journal, journal_failure& failure) {
         return true;
     }
     if (unlink(journal.path.c_str()) != 0 && errno != ENOENT) {
-        failure = {tr("o diario ") + journal.path + tr(" nao pode ser removido"), errno};
+        failure = {tr("o diario ") + printable_name(journal.path) + tr(" nao pode ser removido"),
+                   errno};
         return false;
     }
     sync_folder(journal.path);

@@ -1,5 +1,6 @@
 #include "engine/memory_estimate.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -12,13 +13,11 @@ namespace {
 
 constexpr double bytes_per_int = 4.0;
 constexpr double vector_overhead = 24.0;  // a std::vector's three pointers
-// A run's own vectors: solution, best, neighbour, sample and the like, and the
-// genetic algorithm's population of both generations; counted generously.
-constexpr double run_vectors = 48.0;
 constexpr double run_fixed = 64.0 * 1024;
-// Items are read as 64-bit weights and benefits, and kept as ints besides,
-// with two orders and the greedy start, of ints too (model/item_orders.h).
-constexpr double bytes_per_item = 36.0;
+// The exact solver's copy of the items it searches, (weight, profit, index)
+// ints, and its work beside them; its solution is the optimal set, counted
+// apart.
+constexpr double exact_bytes_per_item = 16.0;
 // Two lists of 24-byte (weight, profit, changes) states (core_dp.cpp).
 constexpr double bytes_per_exact_state = 48.0;
 constexpr double thread_stack = 8.0 * 1024 * 1024;
@@ -27,6 +26,7 @@ constexpr double thread_stack = 8.0 * 1024 * 1024;
 constexpr double slack = 32.0 * 1024 * 1024;
 
 constexpr double mebibyte = 1024.0 * 1024.0;
+constexpr double arena_reserve = 128.0 * mebibyte;
 
 std::string read_text(const char* path) {
     std::ifstream in(path);
@@ -101,16 +101,28 @@ memory_estimate estimate_batch_memory(const batch_shape& shape) {
     memory_estimate e;
     double results = static_cast<double>(shape.runs) * static_cast<double>(shape.methods) *
                      static_cast<double>(shape.instances);
+    double n = static_cast<double>(shape.max_items);
     double one_result = static_cast<double>(shape.result_bytes);
     if (shape.keeps_solutions) {
-        one_result += vector_overhead + bytes_per_int * static_cast<double>(shape.max_items);
+        one_result += vector_overhead + bytes_per_int * n;
     }
     e.results = results * one_result;
-    e.instances = bytes_per_item * static_cast<double>(shape.total_items);
+    e.instances = vector_overhead + bytes_per_int * n;
+    // No more threads start than there are runs.
     double threads = shape.threads < 1 ? 1.0 : static_cast<double>(shape.threads);
-    e.runs =
-        threads * (run_fixed + run_vectors * bytes_per_int * static_cast<double>(shape.max_items));
-    e.exact = bytes_per_exact_state * static_cast<double>(shape.exact_max_states);
+    double tasks = static_cast<double>(shape.runs) * static_cast<double>(shape.methods);
+    if (tasks < threads) {
+        threads = tasks < 1 ? 1.0 : tasks;
+    }
+    double one_run = run_fixed + shape.run_bytes_per_item * n;
+    if (shape.keeps_best) {
+        one_run += vector_overhead + bytes_per_int * n;
+    }
+    e.runs = threads * one_run;
+    if (shape.exact_max_states > 0) {
+        e.exact = exact_bytes_per_item * n +
+                  bytes_per_exact_state * static_cast<double>(shape.exact_max_states);
+    }
     e.stacks = threads * thread_stack;
     return e;
 }
@@ -182,4 +194,18 @@ bool batch_memory_fits(const memory_estimate& estimate, const memory_room& room,
                                           : std::string()) +
               tr("), mas ha ") + megabytes(have) + " (" + limit + ").";
     return false;
+}
+
+void keep_arenas_within(const memory_estimate& estimate, const memory_room& room) {
+    if (room.address_space < 0) {
+        return;
+    }
+    double spare = room.address_space - estimate.address_space() - slack;
+    double arenas = spare > 0 ? spare / arena_reserve : 0;
+#ifdef M_ARENA_MAX
+    // The main arena is always there and counts.
+    mallopt(M_ARENA_MAX, 1 + static_cast<int>(arenas < 1024 ? arenas : 1024));
+#else
+    (void)arenas;
+#endif
 }

@@ -6,14 +6,22 @@
 #include <cstdint>
 #include <string>
 
-// The shape of a batch, as far as memory goes.
+#include "model/method_descriptor.h"
+
+// The shape of a batch, as far as memory goes. Its instances are already
+// read when it is estimated: what they hold is in the process's use, which
+// the room leaves out, not in the estimate.
 struct batch_shape {
     long long runs = 0;  // seeds per method and instance
     long long methods = 0;
-    long long instances = 1;
-    long long max_items = 0;    // the largest instance's n
-    long long total_items = 0;  // n summed over the instances
+    long long instances = 1;  // whose results are held at once
+    long long max_items = 0;  // the largest instance's n
     int threads = 1;
+    // What the heaviest of the methods holds in a run, per item (see
+    // method_descriptor::bytes_per_item).
+    double run_bytes_per_item = default_bytes_per_item;
+    // Each run keeps the best solution it met apart (a budget).
+    bool keeps_best = false;
     // Bytes of one result without its final solution (figures, seed, time).
     long long result_bytes = 64;
     bool keeps_solutions = true;  // each result holds its run's final n ints
@@ -22,15 +30,19 @@ struct batch_shape {
     std::int64_t exact_max_states = 0;
 };
 
-// Bytes, as doubles so that no product of the counts overflows.
+// Bytes, as doubles so that no product of the counts overflows. An instance
+// is solved exactly before its runs start, and what the solver held is free
+// again by then: the two phases share their room.
 struct memory_estimate {
     double results = 0;    // the results table, solutions included
-    double instances = 0;  // the instances' items, read and kept
+    double instances = 0;  // the optimal set held with the instance in progress
     double runs = 0;       // what the runs in flight hold at once
-    double exact = 0;      // the exact solver's states at their cap
+    double exact = 0;      // the exact solver: its copy of the items, its states at their cap
     double stacks = 0;     // the worker threads' stacks: address space only
-    double resident() const { return results + instances + runs + exact; }
-    double address_space() const { return resident() + stacks; }
+    double resident() const { return results + instances + (exact > runs ? exact : runs); }
+    double address_space() const {
+        return results + instances + (exact > runs + stacks ? exact : runs + stacks);
+    }
 };
 
 memory_estimate estimate_batch_memory(const batch_shape& shape);
@@ -66,3 +78,10 @@ memory_room memory_room_from(const memory_sources& sources);
 // sentence without the program's name or a line end) with both figures.
 bool batch_memory_fits(const memory_estimate& estimate, const memory_room& room,
                        std::string& message);
+
+// Under a limit of address space, lets malloc make no more per-thread arenas
+// than fit in the room the estimate leaves. Each reserves 64 MB of address
+// space (128 MB while it is made), and the threads make them as they start,
+// so that unbounded they take room a run needs later; without them the
+// threads share the arenas there are.
+void keep_arenas_within(const memory_estimate& estimate, const memory_room& room);

@@ -278,6 +278,10 @@ method_descriptor external_method(const external_command& command, double second
         };
         m.parameters.push_back(row);
     }
+    // In this process, while the command runs: the final line it writes (a
+    // byte an item), the solution read from it and the result; the command's
+    // own memory is its process's.
+    m.bytes_per_item = [](const parameter_values&) { return 16.0; };
     m.run = [command, seconds](const method_call& call) { run_command(command, seconds, call); };
     return m;
 }

@@ -9,6 +9,7 @@
 #include "instances/text_lines.h"
 #include "instances/usable.h"
 #include "mochila/read_instances.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ bool read_instance_bytes(std::string_view bytes, const std::string& file_name,
         }
     }
     if (!format->read) {
-        error = file_name + ": o formato " + format->name + " nao se le de um arquivo so";
+        error = printable_name(file_name) + ": o formato " + format->name +
+                " nao se le de um arquivo so";
         return false;
     }
     if (!format->read(bytes, file_name, out, error)) {
@@ -66,17 +68,18 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& e
                      std::size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        error = path + ": o arquivo nao pode ser aberto";
+        error = printable_name(path) + ": o arquivo nao pode ser aberto";
         return false;
     }
     // A directory opens on this system but cannot be read as a file.
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        error = path + ": o arquivo nao pode ser aberto";
+        error = printable_name(path) + ": o arquivo nao pode ser aberto";
         return false;
     }
-    const std::string too_large = path + ": o arquivo passa de " + std::to_string(limit) +
+    const std::string too_large = printable_name(path) + ": o arquivo passa de " +
+                                  std::to_string(limit) +
                                   " bytes, o maximo de um arquivo de instancia";
     bytes.clear();
     if (S_ISREG(info.st_mode)) {
@@ -119,7 +122,7 @@ bool read_file_bytes(const std::string& path, std::string& bytes, std::string& e
         bytes += piece;
     }
     if (failed) {
-        error = path + ": o arquivo nao pode ser lido";
+        error = printable_name(path) + ": o arquivo nao pode ser lido";
         return false;
     }
     return true;
@@ -132,7 +135,8 @@ bool read_instances(const std::string& path, std::vector<instance_data>& out, st
     for (const instance_data& data : out) {
         usability verdict = check_usable(data.weights, data.benefits, data.capacity);
         if (verdict != usability::usable) {
-            error = path + (out.size() > 1 ? ": " + data.name : "") + ": " +
+            error = printable_name(path) +
+                    (out.size() > 1 ? ": " + printable_name(data.name) : "") + ": " +
                     usability_message(verdict, data.weights.size());
             out.clear();
             return false;

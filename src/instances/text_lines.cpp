@@ -1,5 +1,7 @@
 #include "instances/text_lines.h"
 
+#include "runtime/printable.h"
+
 namespace {
 
 bool is_blank(char c) {
@@ -111,7 +113,7 @@ bool parse_field(std::string_view token, const char* field, std::int64_t min, st
 }
 
 std::string at_line(const std::string& file, std::int64_t line, const std::string& message) {
-    return file + ":" + std::to_string(line) + ": " + message;
+    return printable_name(file) + ":" + std::to_string(line) + ": " + message;
 }
 
 std::string quoted_token(std::string_view token) {

@@ -4,6 +4,7 @@
 
 #include "instances/read_instance.h"
 #include "instances/text_lines.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -73,9 +74,10 @@ two_file_report check_two_file_bytes(std::string_view bytes, const std::string& 
         "contem " + std::to_string(report.integers) + " inteiros, esperados " + std::to_string(n);
     bool text = s.pos < bytes.size();
     if (report.integers > n) {
-        report.warnings.push_back(file_name + ": " + counts + "; os demais sao ignorados");
+        report.warnings.push_back(printable_name(file_name) + ": " + counts +
+                                  "; os demais sao ignorados");
     } else if (report.integers < n && !text) {
-        report.warnings.push_back(file_name + ": " + counts + "; os demais sao 0");
+        report.warnings.push_back(printable_name(file_name) + ": " + counts + "; os demais sao 0");
     }
     if (text) {
         report.text_line = s.line;

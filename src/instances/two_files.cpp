@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "instances/usable.h"
+#include "runtime/printable.h"
 #include "runtime/vectors.h"
 
 namespace {
@@ -15,11 +16,11 @@ namespace {
 // The texts of "O Arquivo %s nao pode ser aberto.\n" and "O Arquivo %s contem
 // valor invalido.\n" for a path.
 std::string cannot_open_message(const char* path) {
-    return std::string("O Arquivo ") + path + " nao pode ser aberto.\n";
+    return std::string("O Arquivo ") + printable_name(path) + " nao pode ser aberto.\n";
 }
 
 std::string invalid_value_message(const char* path) {
-    return std::string("O Arquivo ") + path + " contem valor invalido.\n";
+    return std::string("O Arquivo ") + printable_name(path) + " contem valor invalido.\n";
 }
 
 // One integer token as fscanf("%d") would take it. Returns false at the end of

@@ -71,6 +71,8 @@ parameter_table<descent_1_parameters> descent_1_parameter_table() {
 method_descriptor descent_1_method() {
     method_descriptor m = describe_method("descida1", "descida com amostra de 1 flip", 2, 1,
                                           start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): its solution and its result.
+    m.bytes_per_item = [](const parameter_values&) { return 16.0; };
     m.evaluation_cost = tr_noop(
         "um vizinho de 1 flip, pontuado em tempo constante (cada passada também embaralha os n "
         "itens)");

@@ -236,6 +236,9 @@ void descent_2_optimal(const instance& inst, run_state& state) {
 method_descriptor descent_2_method() {
     method_descriptor m = describe_method("descida2", "descida por pares de flips", 2, 2,
                                           start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): besides the solution and the result, each
+    // item's gains and the trees over them.
+    m.bytes_per_item = [](const parameter_values&) { return 72.0; };
     m.evaluation_cost = tr_noop(
         "um par de flips, pontuado em tempo constante; cada passada pontua os n(n\u20111)/2 pares");
     m.run = [](const method_call& call) { descent_2_optimal(call.inst, call.state); };

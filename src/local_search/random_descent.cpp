@@ -72,6 +72,8 @@ void random_descent(const instance& inst, run_state& state,
 method_descriptor random_descent_method() {
     method_descriptor m =
         describe_method("randomica", "descida randomica", 3, 0, start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): its solution and its result.
+    m.bytes_per_item = [](const parameter_values&) { return 12.0; };
     m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_descent_parameters>{count_parameter(

@@ -47,6 +47,8 @@ void random_non_ascent(const instance& inst, run_state& state,
 method_descriptor random_non_ascent_method() {
     method_descriptor m = describe_method("nao-ascendente", "randomico nao ascendente", 4, 0,
                                           start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): its solution and its result.
+    m.bytes_per_item = [](const parameter_values&) { return 12.0; };
     m.evaluation_cost = tr_noop("um flip sorteado, pontuado em tempo constante");
     set_parameters_and_run(m,
                            parameter_table<random_non_ascent_parameters>{count_parameter(

@@ -42,6 +42,9 @@ parameter_table<vnd_parameters> vnd_parameter_table() {
 
 method_descriptor vnd_method() {
     method_descriptor m = describe_method("vnd", "VND", 9, 0, start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): the pair-flip descent's gains and trees,
+    // and its solutions.
+    m.bytes_per_item = [](const parameter_values&) { return 76.0; };
     m.evaluation_cost = tr_noop(
         "um flip ou um par de flips das duas descidas, pontuado em tempo constante; cada "
         "passada por pares pontua os n(n\u20111)/2 pares");

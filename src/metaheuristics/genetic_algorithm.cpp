@@ -502,6 +502,11 @@ method_descriptor genetic_algorithm_method() {
         real_parameter(
             {"--ga-mutation", "ga_mutation", "probabilidade de mutacao de cada individuo"}, 0.0,
             false, 1.0, "", &ga_parameters::mutation_rate)};
+    // Held by a run (bench/memory_peak.py measures it): a byte per item for
+    // each individual of both generations, then the solutions and the result.
+    m.bytes_per_item = [table](const parameter_values& values) {
+        return 20.0 + 2.0 * read_parameters(table, values).population;
+    };
     set_parameters_and_run(m, table, [](const method_call& call, const ga_parameters& p) {
         genetic_algorithm(call.inst, call.state, p, call.report);
     });

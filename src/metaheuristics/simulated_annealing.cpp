@@ -202,6 +202,8 @@ constexpr double min_t_final = 1e-9;
 method_descriptor simulated_annealing_method() {
     method_descriptor m =
         describe_method("sa", "simulated annealing", 6, 0, start_guard::seven_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): its solution, the best one and the result.
+    m.bytes_per_item = [](const parameter_values&) { return 16.0; };
     m.evaluation_cost = tr_noop(
         "um flip sorteado, pontuado em tempo constante, com um sorteio e uma exponencial quando "
         "não melhora; também na busca da temperatura inicial");

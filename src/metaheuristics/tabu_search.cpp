@@ -156,6 +156,9 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
 method_descriptor tabu_method() {
     method_descriptor m =
         describe_method("tabu", "busca tabu", 5, 0, start_guard::seven_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): its solution, the best one, the tabu list
+    // and the result.
+    m.bytes_per_item = [](const parameter_values&) { return 20.0; };
     m.evaluation_cost = tr_noop(
         "um vizinho de 1 flip, pontuado em tempo constante; cada iteração pontua os n vizinhos");
     parameter_table<tabu_parameters> table = {

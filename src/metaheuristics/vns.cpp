@@ -145,6 +145,9 @@ vns_parameters with_a_limit(vns_parameters p) {
 
 method_descriptor vns_method() {
     method_descriptor m = describe_method("vns", "VNS", 10, 0, start_guard::six_dashes, true);
+    // Held by a run (bench/memory_peak.py measures it): the pair-flip descent's gains and trees,
+    // the shaken solution and the best one.
+    m.bytes_per_item = [](const parameter_values&) { return 92.0; };
     m.evaluation_cost = tr_noop(
         "um flip ou um par de flips, pontuado em tempo constante: a perturbação e cada vizinho do "
         "VND que a segue");

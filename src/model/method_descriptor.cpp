@@ -39,6 +39,10 @@ bool stops_on_clock(const method_descriptor& method, const parameter_values& val
     return method.stops_on_clock && method.stops_on_clock(values);
 }
 
+double bytes_per_item(const method_descriptor& method, const parameter_values& values) {
+    return method.bytes_per_item ? method.bytes_per_item(values) : default_bytes_per_item;
+}
+
 bool uses_parameter(const method_descriptor& method, const std::string& column) {
     for (const parameter_row& row : method.parameters) {
         if (row.column == column) {

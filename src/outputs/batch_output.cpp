@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "language/language.h"
+#include "runtime/printable.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,8 @@ bool of_its_own(const output_destination& place) {
 }
 
 std::string named(const output_destination& place) {
-    return place.path + (of_its_own(place) ? " " : " (") + place.option + (of_its_own(place) ? "" : ")");
+    return printable_name(place.path) + (of_its_own(place) ? " " : " (") + place.option +
+           (of_its_own(place) ? "" : ")");
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ bool check_destinations(const std::vector<batch_output*>& outputs, const batch_p
                 if (&other > &place) {
                     return refuse_with(error, place.option + tr(" e ") + other.option +
                                                   tr(" precisam de pastas diferentes ('") +
-                                                  place.path + tr("' repetida)."));
+                                                  printable_name(place.path) + tr("' repetida)."));
                 }
                 continue;
             }
@@ -170,7 +172,7 @@ std::string settle_outputs(const output_set& outputs, const batch_settings& sett
         for (std::size_t j = i + 1; j < files.size(); j++) {
             if (files[i].path == files[j].path) {
                 return files[i].option + tr(" e ") + files[j].option +
-                       tr(" precisam de arquivos diferentes ('") + files[i].path +
+                       tr(" precisam de arquivos diferentes ('") + printable_name(files[i].path) +
                        tr("' repetido)");
             }
         }

@@ -69,8 +69,11 @@ struct instance_view {
 struct batch_end {
     const batch_config& config;
     const anytime_record& trajectories;
-    // "lote incompleto: ..." when --max-seconds stopped the batch; "" otherwise.
+    // "lote incompleto: ..." when --max-seconds stopped the batch, in the
+    // user's language; "" otherwise.
     std::string incomplete_mark;
+    // The same in Portuguese, for the CSV, which never changes with the locale.
+    std::string incomplete_record;
 };
 
 class batch_output;

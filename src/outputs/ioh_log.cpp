@@ -8,6 +8,7 @@
 #include "analysis/trajectory_log.h"
 #include "language/language.h"
 #include "outputs/anytime_tables.h"
+#include "runtime/printable.h"
 
 std::string write_anytime_log(const std::string& folder, const anytime_record& record,
                               const batch_config& config) {
@@ -52,7 +53,8 @@ bool ioh_log::check(const batch_plan& plan, output_error& error) {
     error.status = 1;
     struct stat info {};
     if (stat(folder_.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        error.message = tr("A pasta ") + folder_ + tr(" (--log) existe e nao e uma pasta.");
+        error.message =
+            tr("A pasta ") + printable_name(folder_) + tr(" (--log) existe e nao e uma pasta.");
         return false;
     }
     // Its files are named after the methods and the instances: each name is

@@ -11,6 +11,7 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "language/language.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -102,13 +103,14 @@ bool fail(output_error& error, int status, const std::string& message) {
 
 bool cannot_open(output_error& error, const std::string& destination, int errnum) {
     return fail(error, 1,
-                tr("O Arquivo ") + destination + tr(" nao pode ser aberto (") +
+                tr("O Arquivo ") + printable_name(destination) + tr(" nao pode ser aberto (") +
                     tr(error_reason(errnum)) + ").");
 }
 
 bool cannot_write(output_error& error, const std::string& destination, int errnum) {
     return fail(error, 1,
-                tr("Erro ao gravar o arquivo ") + destination + " (" + tr(error_reason(errnum)) + ").");
+                tr("Erro ao gravar o arquivo ") + printable_name(destination) + " (" +
+                    tr(error_reason(errnum)) + ").");
 }
 
 // Refuses an input as the output before anything is created.
@@ -118,8 +120,8 @@ bool check_inputs(const std::string& destination, const struct stat& existing,
         struct stat info {};
         if (!input.empty() && stat(input.c_str(), &info) == 0 && same_identity(info, existing)) {
             return fail(error, 2,
-                        tr("O arquivo de saida ") + destination +
-                            tr(" e o mesmo arquivo que a entrada ") + input + ".");
+                        tr("O arquivo de saida ") + printable_name(destination) +
+                            tr(" e o mesmo arquivo que a entrada ") + printable_name(input) + ".");
         }
     }
     return true;
@@ -131,7 +133,7 @@ bool open_stream(const std::string& destination, int flags, output_file& file,
     if (fd < 0) {
         if (errno == ENXIO) {
             return fail(error, 1,
-                        tr("O arquivo de saida ") + destination +
+                        tr("O arquivo de saida ") + printable_name(destination) +
                             tr(" e um pipe sem leitor; abra o leitor antes."));
         }
         return cannot_open(error, destination, errno);
@@ -156,7 +158,7 @@ bool open_replacement(output_file& file, const struct stat* existing, output_err
         int slot = list_temporary(candidate.c_str());
         if (slot < 0) {
             return fail(error, 1,
-                        tr("O Arquivo ") + file.destination +
+                        tr("O Arquivo ") + printable_name(file.destination) +
                             tr(" nao pode ser aberto (arquivos temporarios demais)."));
         }
         int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -269,10 +271,12 @@ bool open_output(const std::string& destination, const std::vector<std::string>&
         return open_stream(destination, 0, file, error);
     }
     if (S_ISDIR(existing.st_mode)) {
-        return fail(error, 1, tr("O arquivo de saida ") + destination + tr(" e um diretorio."));
+        return fail(
+            error, 1,
+            tr("O arquivo de saida ") + printable_name(destination) + tr(" e um diretorio."));
     }
     return fail(error, 1,
-                tr("O arquivo de saida ") + destination +
+                tr("O arquivo de saida ") + printable_name(destination) +
                     tr(" nao e um arquivo comum, um pipe nem um terminal."));
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/interrupt_cleanup.h"
 #include "language/language.h"
+#include "runtime/printable.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +24,8 @@ std::atomic<unsigned> staging_counter{0};
 bool folder_error(output_error& error, const output_folder& folder, const std::string& what,
                   int errnum) {
     error.status = 1;
-    error.message = tr("A pasta ") + folder.path + " (" + folder.option + ") " + what + " (" +
-                    tr(error_reason(errnum)) + ").";
+    error.message = tr("A pasta ") + printable_name(folder.path) + " (" + folder.option + ") " +
+                    what + " (" + tr(error_reason(errnum)) + ").";
     return false;
 }
 
@@ -68,7 +69,7 @@ bool open_output_folder(const std::string& path, const std::string& option, outp
         folder.created = false;
         if (errnum == EWOULDBLOCK) {
             error.status = 1;
-            error.message = tr("A pasta ") + path + " (" + option +
+            error.message = tr("A pasta ") + printable_name(path) + " (" + option +
                             tr(") esta em uso por outro lote; espere que ele termine.");
             return false;
         }

@@ -21,6 +21,7 @@
 #include "report/html_writer.h"
 #include "report/plot_data.h"
 #include "runtime/io.h"
+#include "runtime/printable.h"
 
 namespace fs = std::filesystem;
 
@@ -848,7 +849,9 @@ bool write_batch_report(const page_settings& settings, const batch_config& confi
         csv_link = report_csv_name;
         if (!read_file(csv_path, text) ||
             !write((fs::path(dir) / report_csv_name).string(), text, error)) {
-            error = error.empty() ? tr("O arquivo ") + csv_path + tr(" nao pode ser lido.") : error;
+            error = error.empty()
+                        ? tr("O arquivo ") + printable_name(csv_path) + tr(" nao pode ser lido.")
+                        : error;
             return false;
         }
     }
@@ -937,20 +940,22 @@ bool report_page_output::check(const batch_plan& plan, output_error& error) {
         for (const char* script : plot_scripts) {
             names += std::string(names.empty() ? "" : ", ") + script;
         }
-        error.message = tr("A pasta ") + plots_dir_ +
+        error.message = tr("A pasta ") + printable_name(plots_dir_) +
                         tr(" (--plots-dir) nao tem os scripts do gnuplot (") + names + ").";
         return false;
     }
     // Its files would be read as instances by the next batch over the folder.
     for (const std::string& path : plan.settings.instance_paths) {
         if (same_file(path, folder_)) {
-            error.message = tr("A pasta ") + folder_ + tr(" (--report) e lida por --instance.");
+            error.message =
+                tr("A pasta ") + printable_name(folder_) + tr(" (--report) e lida por --instance.");
             return false;
         }
     }
     struct stat info {};
     if (stat(folder_.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        error.message = tr("A pasta ") + folder_ + tr(" (--report) existe e nao e uma pasta.");
+        error.message =
+            tr("A pasta ") + printable_name(folder_) + tr(" (--report) existe e nao e uma pasta.");
         return false;
     }
     error.status = 0;

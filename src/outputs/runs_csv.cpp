@@ -8,6 +8,7 @@
 #include "mochila/version.h"
 #include "outputs/report_page.h"
 #include "runtime/io.h"
+#include "runtime/printable.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void runs_csv::declare(option_set& options, const method_list& methods) {
            "seconds, instance, n, capacity, optimum, upper_bound, proven (1 ou 0), gap, "
            "gap_upper_bound (em porcento), distance, evaluations, status (ok, ou por que a "
            "execucao "
-           "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout; sem fo, peso, "
+           "falhou: wrong-claim, over-budget, exit-status, bad-output, timeout, exception; sem fo, "
+           "peso, "
            "feasible, gap e distance) e message; depois o que merge precisa para "
            "refazer a tabela: task (o indice da execucao na grade), label, penalty, "
            "feasible_optimum, feasible_upper_bound, feasible_proven, known_optimum, "
@@ -206,16 +208,16 @@ void runs_csv::instance_done(const instance_view& view) {
 }
 
 bool runs_csv::commit(const batch_end& end, output_error& error) {
-    if (!end.incomplete_mark.empty() && written_) {
+    if (!end.incomplete_record.empty() && written_) {
         // A comment line, which CSV readers skip when told to ("#").
-        written_ = std::fprintf(file_.stream, "# %s\n", end.incomplete_mark.c_str()) > 0;
+        written_ = std::fprintf(file_.stream, "# %s\n", end.incomplete_record.c_str()) > 0;
     }
     if (!written_) {
         int errnum = file_.write_errno != 0 ? file_.write_errno : EIO;
         abandon_output(file_);
         error.status = 1;
-        error.message =
-            tr("Erro ao gravar o arquivo ") + path_ + " (" + tr(error_reason(errnum)) + ").";
+        error.message = tr("Erro ao gravar o arquivo ") + printable_name(path_) + " (" +
+                        tr(error_reason(errnum)) + ").";
         return false;
     }
     return commit_output(file_, error);

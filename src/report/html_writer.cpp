@@ -14,6 +14,7 @@
 
 #include "language/language.h"
 #include "report/gnuplot.h"
+#include "runtime/printable.h"
 
 namespace fs = std::filesystem;
 
@@ -265,14 +266,14 @@ bool write_beside(const std::string& path, const std::string& contents, std::str
     if (std::fclose(file) != 0) ok = false;
     std::error_code ignored;
     if (!ok) {
-        error = path + ": " + std::strerror(write_errno != 0 ? write_errno : EIO);
+        error = printable_name(path) + ": " + std::strerror(write_errno != 0 ? write_errno : EIO);
         fs::remove(partial, ignored);
         return false;
     }
     std::error_code renamed;
     fs::rename(partial, target, renamed);
     if (renamed) {
-        error = path + ": " + renamed.message();
+        error = printable_name(path) + ": " + renamed.message();
         fs::remove(partial, ignored);
         return false;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The batch program in English and in Portuguese: its help, a refused option,
 # a batch's tables and its page follow the locale, and the machine-read files
-# (the CSV, the --log folder with its IOH files) do not.
+# (the CSV, its incomplete mark included, the --log folder with its IOH
+# files) do not.
 #
 #   bash tests/commands/language_test.sh MOCHILA_EXPERIMENTOS
 #
@@ -69,6 +70,11 @@ for s in "${settings[@]}"; do
         --budget-evaluations 2000 --threads 2 --stats --csv "runs.$s.csv" --log "log.$s" \
         --report "page.$s" > "batch.$s" 2> "batch-err.$s" ||
         fail "o lote em $s falhou: $(cat "batch-err.$s")"
+    # A batch its deadline stops: the CSV ends on its mark.
+    status=0
+    in_setting "$s" "$program" --instance fraca.txt --methods vns --vns-time 0.1 --runs 100 \
+        --threads 2 --max-seconds 0.3 --csv "cut.$s.csv" > "cut.$s" 2> "cut-err.$s" || status=$?
+    [ "$status" -eq 3 ] || fail "o lote interrompido em $s saiu com $status, nao 3"
 done
 
 # Portuguese exactly as without a locale; English in English.
@@ -100,6 +106,8 @@ expect batch.en "Optimum of the objective function: "
 expect page.none/index.html '<html lang="pt">'
 expect page.en/index.html '<html lang="en">'
 expect page.en/index.html "Results by method"
+expect cut.none "lote incompleto: o limite de 0.3 s (--max-seconds) se esgotou com "
+expect cut.en "incomplete batch: the limit of 0.3 s (--max-seconds) ran out with "
 for s in "${settings[@]}"; do
     # Numbers keep their dot in every language.
     grep -qE '^[A-Za-z ]+: [0-9]+\.[0-9]{6} s$' "batch.$s" ||
@@ -123,6 +131,11 @@ for s in "${settings[@]}"; do
     if ! cmp -s <(head -1 runs.none.csv) <(head -1 "runs.$s.csv"); then
         fail "o cabecalho do CSV em $s difere"
     fi
+    # The mark is the same words in every setting; the runs done before the
+    # deadline vary from batch to batch.
+    mark="$(tail -n 1 "cut.$s.csv" | sed -E 's/[0-9]+/N/g')"
+    [ "$mark" = "# lote incompleto: o limite de N.N s (--max-seconds) se esgotou com N de N execucoes concluidas" ] ||
+        fail "a marca do CSV interrompido em $s: $mark"
     without_times "runs.$s.csv" > "runs.$s.cut"
     cmp -s runs.none.cut "runs.$s.cut" || fail "o CSV em $s difere (fora os tempos)"
     if ! diff -r -q -x trajectories.csv log.none "log.$s" > /dev/null; then

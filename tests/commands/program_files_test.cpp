@@ -249,6 +249,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramFiles, testing::ValuesIn(files_cases),
                              return std::string(info.param.name);
                          });
 
+// A path holding an escape and a line end, in the messages that show it:
+// written \xHH, never raw, so that it neither drives the terminal nor forges
+// a line of its own.
+const std::string odd_path = "no\x1b[31mpe\nx";
+const std::string odd_shown = "no\\x1b[31mpe\\x0ax";
+
+struct shown_path_case {
+    const char* name;
+    bool path_is_a_file;  // else nothing is there
+    bool menu;            // the menu program, which reports on standard output
+    std::vector<std::string> args;  // odd_path stands for "@"
+    std::string message;            // with odd_shown for "@"
+};
+
+void PrintTo(const shown_path_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string with_path(const std::string& text, const std::string& path) {
+    std::string out;
+    for (char ch : text) {
+        out += ch == '@' ? path : std::string(1, ch);
+    }
+    return out;
+}
+
+const shown_path_case shown_path_cases[] = {
+    {"csv", false, false, {"--csv", "@/a.csv"}, "O Arquivo @/a.csv nao pode ser aberto"},
+    {"stats_csv", false, false, {"--stats-csv", "@/s.csv"}, "O Arquivo @/s.csv nao pode"},
+    {"log", true, false, {"--log", "@/log"}, "A pasta @/log (--log) nao pode ser criada"},
+    {"report", true, false, {"--report", "@/r"}, "A pasta @/r (--report) nao pode ser criada"},
+    {"weights", false, false, {"--weights", "@"}, "O Arquivo @ nao pode ser aberto."},
+    {"benefits", false, false, {"--benefits", "@"}, "O Arquivo @ nao pode ser aberto."},
+    {"instance", false, false, {"--instance", "@"}, ": @: o arquivo nao pode ser aberto"},
+    {"config", false, false, {"--config", "@"}, "O Arquivo @ (--config) nao pode ser aberto."},
+    {"outputs_colliding", false, false, {"--csv", "@", "--stats-csv", "@"}, "('@' repetido)"},
+    {"output_is_an_input", true, false, {"--csv", "@", "--weights", "@"}, "que a entrada @."},
+    {"merge", false, false, {"merge", "@.csv"}, "merge: O Arquivo @.csv nao pode ser aberto."},
+    {"merge_not_a_csv", true, false, {"merge", "@"}, "merge: @:1: o cabecalho nao e o do CSV"},
+    {"menu", false, true, {"@"}, "@: o arquivo nao pode ser aberto"},
+    {"menu_argument", false, true, {"@", "@"}, "mochila: argumento invalido: '@'"},
+};
+
+class ShownPaths : public testing::TestWithParam<shown_path_case> {};
+
+TEST_P(ShownPaths, AreEscapedInTheMessages) {
+    const shown_path_case& c = GetParam();
+    scratch_dir dir;
+    prepare(dir);
+    if (c.path_is_a_file) {
+        dir.write(odd_path, single_instance);
+    }
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(with_path(arg, odd_path));
+    }
+    if (!c.menu && args[0] != "merge" && args[0] != "--instance") {
+        args.insert(args.begin(), small_batch.begin(), small_batch.end());
+    }
+    program_result r =
+        run_binary(c.menu ? MOCHILA_BINARY : MOCHILA_EXPERIMENTS_BINARY, args, dir, "0\n");
+    EXPECT_NE(r.status, 0);
+    const std::string shown = r.out + r.err;
+    EXPECT_NE(shown.find(with_path(c.message, odd_shown)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ShownPaths, testing::ValuesIn(shown_path_cases),
+                         [](const testing::TestParamInfo<shown_path_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // --max-seconds: the runs that finished are written, marked incomplete, with
 // status 3; each method got about as many runs before the deadline.
 TEST(ProgramDeadline, WritesWhatFinishedMarkedIncompleteWithStatus3) {

@@ -35,7 +35,6 @@ batch_shape shape_of(long long runs, long long methods, long long instances, lon
     s.methods = methods;
     s.instances = instances;
     s.max_items = n;
-    s.total_items = n * instances;
     s.keeps_solutions = solutions;
     s.exact_max_states = states;
     return s;
@@ -49,8 +48,9 @@ const estimate_case estimate_cases[] = {
     // Products past 64 bits stay figures, not overflows.
     {"huge", shape_of(1LL << 40, 1LL << 20, 1LL << 10, 1LL << 20, true, 0),
      std::ldexp(1.0, 70) * (88 + 4.0 * (1 << 20)), 0},
+    // Its copy of the items besides its states.
     {"exact_at_its_cap", shape_of(30, 10, 1, 50, false, std::int64_t{1} << 22), 30 * 10 * 64.0,
-     48.0 * (1 << 22)},
+     16.0 * 50 + 48.0 * (1 << 22)},
 };
 
 class BatchMemory : public testing::TestWithParam<estimate_case> {};
@@ -67,6 +67,25 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BatchMemory, testing::ValuesIn(estimate_cases),
                          [](const testing::TestParamInfo<estimate_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// The exact solve ends before the runs start: the larger of the two counts,
+// not their sum; the threads hold the heaviest method's runs, no more threads
+// than runs.
+TEST(BatchMemory, TheExactSolveAndTheRunsShareTheirRoom) {
+    batch_shape shape = shape_of(2, 1, 1, 1000000, false, 1000);
+    shape.threads = 8;
+    shape.run_bytes_per_item = 20;
+    memory_estimate e = estimate_batch_memory(shape);
+    EXPECT_DOUBLE_EQ(e.runs, 2 * (64 * 1024 + 20.0 * 1000000));
+    EXPECT_DOUBLE_EQ(e.stacks, 2 * 8.0 * mb);
+    EXPECT_DOUBLE_EQ(e.resident(), e.results + e.instances + e.runs);
+    shape.exact_max_states = std::int64_t{1} << 22;
+    e = estimate_batch_memory(shape);
+    EXPECT_DOUBLE_EQ(e.resident(), e.results + e.instances + e.exact);
+    EXPECT_DOUBLE_EQ(e.address_space(), e.resident());
+    shape.keeps_best = true;
+    EXPECT_DOUBLE_EQ(estimate_batch_memory(shape).runs, e.runs + 2 * (24 + 4.0 * 1000000));
+}
 
 TEST(ExactStates, AreBoundedByTheCapTheWeightsAndTheSubsets) {
     const std::int64_t cap = std::int64_t{1} << 22;
@@ -138,8 +157,8 @@ TEST(BatchMemoryFits, RefusesWithBothFigures) {
     std::string message;
     EXPECT_FALSE(batch_memory_fits(need, room, message));
     EXPECT_EQ(message,
-              "memoria insuficiente para o lote: precisa de cerca de 4020 MB (tabela de "
-              "resultados 3823 MB, otimo exato 192 MB, execucoes 5 MB), mas ha 1024 MB (limite "
+              "memoria insuficiente para o lote: precisa de cerca de 4015 MB (tabela de "
+              "resultados 3823 MB, otimo exato 192 MB, execucoes 1 MB), mas ha 1024 MB (limite "
               "do cgroup).");
     room.resident = 8192 * mb;
     message.clear();
