@@ -35,11 +35,13 @@ extern __thread long long checkpoint;
 // evaluation touches this word alone.
 extern __thread long long left;
 extern __thread bool following;
-extern __thread long long best;
+// Wide, so that a run of either objective type is followed: a long long
+// objective compares with it as it is.
+extern __thread wide_int best;
 void checkpoint_reached();
 long long count_slowly(long long k);
-void improved(const std::vector<int>& s, long long fo);
-void improved(const std::vector<unsigned char>& s, long long fo);
+void improved(const std::vector<int>& s, wide_int fo);
+void improved(const std::vector<unsigned char>& s, wide_int fo);
 }  // namespace evaluation_detail
 
 inline void count_evaluation() {
@@ -58,11 +60,11 @@ inline long long count_evaluations(long long k) {
     return evaluation_detail::count_slowly(k);
 }
 
-inline void note_solution(const std::vector<int>& s, long long fo) {
+inline void note_solution(const std::vector<int>& s, wide_int fo) {
     if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
 }
 // The same for a solution kept as one byte per item (the genetic algorithm's).
-inline void note_byte_solution(const std::vector<unsigned char>& s, long long fo) {
+inline void note_byte_solution(const std::vector<unsigned char>& s, wide_int fo) {
     if (evaluation_detail::following && fo > evaluation_detail::best) evaluation_detail::improved(s, fo);
 }
 
@@ -77,7 +79,7 @@ void begin_counted_run(const run_budget& budget, bool follow);
 // that a run counted inside another (or inside a test) leaves it as it was.
 struct evaluation_state {
     long long done = 0;
-    long long best = 0;
+    wide_int best = 0;
     bool following = false;
     run_budget budget;
     std::chrono::steady_clock::time_point began;
@@ -99,11 +101,11 @@ double run_seconds();
 // count of this run becomes evaluations, and fo, when it beats the best so
 // far, is noted as an improvement at that count and at seconds (run_seconds
 // when it was told), without its solution.
-void note_reported_improvement(long long evaluations, long long fo, double seconds);
+void note_reported_improvement(long long evaluations, wide_int fo, double seconds);
 // Its final solution, the best it held, with its objective: noted as the run's
 // best solution (what a run cut by its budget keeps).
-void note_reported_solution(const std::vector<int>& s, long long fo);
+void note_reported_solution(const std::vector<int>& s, wide_int fo);
 // The best solution noted since begin_counted_run and the improvements that led to it.
 const std::vector<int>& noted_best_solution();
-long long noted_best_fo();
+wide_int noted_best_fo();
 const std::vector<noted_improvement>& noted_improvements();

@@ -220,7 +220,10 @@ void random_bits(Bit* bits, int n) {
 void random_solution(std::vector<int>& s, int n);
 
 // n swaps of two distinct random positions; needs n >= 2.
-inline void shuffle(std::vector<int>& v, int n) {
+// Always inlined: a search that calls it once per pass keeps its loop in
+// registers, which an out-of-line copy (two instantiations of the search
+// calling it) does not.
+__attribute__((always_inline)) inline void shuffle(std::vector<int>& v, int n) {
     const index_range positions = range_of(n);
     for (int t = 0; t < n; t++) {
         int i = random_index(positions);

@@ -5,11 +5,23 @@
 #include <vector>
 
 #include "mochila/evaluations.h"
+#include "mochila/wide.h"
 
 // "Nothing recorded yet" for a best objective or move, and "not evaluated yet,
 // run the loop once".
 constexpr long long nothing_recorded = -9223372036854775807;
 constexpr long long force_one_pass = 9223372036854775807;
+
+// The same two marks in a method's objective type Fo (long long or wide_int):
+// an instance past 64 bits has objectives and moves below nothing_recorded.
+template <typename Fo>
+constexpr Fo lowest_objective = nothing_recorded;
+template <>
+constexpr wide_int lowest_objective<wide_int> = -static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
+template <typename Fo>
+constexpr Fo highest_objective = force_one_pass;
+template <>
+constexpr wide_int highest_objective<wide_int> = static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
 
 // Loops over items in blocks of this many: a loop of a fixed count is one
 // that g++ -O2 makes into vector instructions.
@@ -34,11 +46,15 @@ long long selected_sum(const Bit* s, int n, const int* values) {
 }
 
 long long total_weight(const std::vector<int>& s, int n, const std::vector<int>& weights);
-// One evaluation (mochila/evaluations.h).
-long long objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
-                    long long inviabilidade, long long penalty);
 // The benefit of the items in s, which is no evaluation.
 long long benefit_sum(const std::vector<int>& s, int n, const std::vector<int>& benefits);
+// One evaluation (mochila/evaluations.h), in the objective type Fo.
+template <typename Fo = long long>
+Fo objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
+             long long inviabilidade, long long penalty) {
+    count_evaluation();
+    return benefit_sum(s, n, benefits) - static_cast<Fo>(inviabilidade) * penalty;
+}
 
 // The moves below are defined here, inline, because the searches call them in
 // their innermost loops: out of line they cost several times the arithmetic.
@@ -75,19 +91,22 @@ inline long long signed_benefit(const std::vector<int>& s, int j, const std::vec
 }
 
 // Change of fo by flipping item j, computed after the flip from the weight
-// before it; constant time.
-inline long long flip_delta(const std::vector<int>& s, int j, const std::vector<int>& benefits,
+// before it; constant time. The moves are templates on the objective type
+// Fo: only the penalty's product needs it, the weights stay long long.
+template <typename Fo = long long>
+inline Fo flip_delta(const std::vector<int>& s, int j, const std::vector<int>& benefits,
                             const std::vector<int>& weights, long long capacity, long long penalty,
                             long long peso) {
     count_evaluation();
     const int bit = s[j];
     const long long after = peso + signed_by(bit, weights[j]);
     return signed_by(bit, benefits[j]) +
-           penalty * (excess(peso, capacity) - excess(after, capacity));
+           static_cast<Fo>(penalty) * (excess(peso, capacity) - excess(after, capacity));
 }
 
 // The same for two distinct items i and j, both already flipped.
-inline long long pair_flip_delta(const std::vector<int>& s, int i, int j,
+template <typename Fo = long long>
+inline Fo pair_flip_delta(const std::vector<int>& s, int i, int j,
                                  const std::vector<int>& benefits, const std::vector<int>& weights,
                                  long long capacity, long long penalty, long long peso) {
     count_evaluation();
@@ -95,19 +114,21 @@ inline long long pair_flip_delta(const std::vector<int>& s, int i, int j,
     const int bit_j = s[j];
     const long long after = peso + signed_by(bit_j, weights[j]) + signed_by(bit_i, weights[i]);
     return signed_by(bit_j, benefits[j]) + signed_by(bit_i, benefits[i]) +
-           penalty * (excess(peso, capacity) - excess(after, capacity));
+           static_cast<Fo>(penalty) * (excess(peso, capacity) - excess(after, capacity));
 }
 
 // Books a flip of item j (or i and j) already made in s.
-inline void book_flip(const std::vector<int>& s, int j, long long delta,
-                      const std::vector<int>& weights, long long& fo, long long& peso) {
+template <typename Fo>
+inline void book_flip(const std::vector<int>& s, int j, Fo delta,
+                      const std::vector<int>& weights, Fo& fo, long long& peso) {
     fo += delta;
     peso += weight_change(weights[j], s[j]);
     note_solution(s, fo);
 }
 
-inline void book_pair_flip(const std::vector<int>& s, int i, int j, long long delta,
-                           const std::vector<int>& weights, long long& fo, long long& peso) {
+template <typename Fo>
+inline void book_pair_flip(const std::vector<int>& s, int i, int j, Fo delta,
+                           const std::vector<int>& weights, Fo& fo, long long& peso) {
     fo += delta;
     peso += weight_change(weights[i], s[i]) + weight_change(weights[j], s[j]);
     note_solution(s, fo);
@@ -115,14 +136,16 @@ inline void book_pair_flip(const std::vector<int>& s, int i, int j, long long de
 
 // Takes a move whose delta is known: flips item j (or i and j) and books the
 // change on fo and peso.
-inline void apply_flip(std::vector<int>& s, int j, long long delta,
-                       const std::vector<int>& weights, long long& fo, long long& peso) {
+template <typename Fo>
+inline void apply_flip(std::vector<int>& s, int j, Fo delta,
+                       const std::vector<int>& weights, Fo& fo, long long& peso) {
     flip(s, j);
     book_flip(s, j, delta, weights, fo, peso);
 }
 
-inline void apply_pair_flip(std::vector<int>& s, int i, int j, long long delta,
-                            const std::vector<int>& weights, long long& fo, long long& peso) {
+template <typename Fo>
+inline void apply_pair_flip(std::vector<int>& s, int i, int j, Fo delta,
+                            const std::vector<int>& weights, Fo& fo, long long& peso) {
     flip(s, i);
     flip(s, j);
     book_pair_flip(s, i, j, delta, weights, fo, peso);
@@ -133,4 +156,4 @@ void print_solution(const std::vector<int>& s, int n);
 // methods report a solution.
 void print_weight_line(long long peso, long long inviabilidade);
 // The five-line closing report of the descents, VND, VNS and the genetic algorithm.
-void print_result_block(const char* title, long long fo, long long peso, long long capacity);
+void print_result_block(const char* title, wide_int fo, long long peso, long long capacity);

@@ -366,10 +366,6 @@ int run_batch_command(const experiment_options& options, const program_parts& pa
     request.n = options.n;
     request.capacity = options.capacity;
     request.strict = options.strict;
-    if (options.optimum_only) {
-        // No method runs, and the exact solver's values never pass the benefit sum.
-        request.widest = arithmetic_width::bits_128;
-    }
     batch_deadline deadline;
     deadline.seconds = options.max_seconds;
     instance_set_outcome loaded = load_instance_set(request);

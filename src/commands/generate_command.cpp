@@ -35,8 +35,7 @@ const char* generate_formulas_text() {
         "argumentos dao o mesmo arquivo em qualquer maquina.\n"
         "\n"
         "Saida: 0 em sucesso, 1 se o arquivo de saida nao pode ser gravado, 2 para opcao ou "
-        "valor invalido, como os que dao uma instancia que os leitores recusam (sua funcao "
-        "objetivo nao cabe na aritmetica de 64 bits).");
+        "valor invalido.");
 }
 
 int run_generate(const generate_options& options, std::string& error) {

@@ -13,7 +13,9 @@ void start_up(instance& inst, run_state& state, const char* weights_path, const 
               int n, long long capacity) {
     seed_generator(default_seed);
     std::string failure;
-    if (!load_instance(weights_path, benefits_path, n, capacity, inst, failure)) {
+    // An instance past 64 bits runs in 128-bit arithmetic (model/instance.h).
+    if (!load_instance(weights_path, benefits_path, n, capacity, inst, failure,
+                       arithmetic_width::bits_128)) {
         current_reporter().fail(failure.c_str(), true);
     }
     reset_run_state(inst, state);
@@ -31,8 +33,11 @@ void start_up_from_file(instance& inst, run_state& state, const std::string& pat
         failure = printable_name(path) + ": a colecao tem " + std::to_string(read.size()) +
                   " instancias; o menu le uma so.\n";
     } else {
-        usability verdict = check_usable(read[0].weights, read[0].benefits, read[0].capacity);
+        usability verdict = check_usable(read[0].weights, read[0].benefits, read[0].capacity,
+                                         arithmetic_width::bits_128);
         // The arithmetic's refusal is the two files' own sentence, without the file.
+        // Kept though int items never need more than 128 bits (model/instance.h),
+        // so no instance reaches it.
         if (verdict == usability::too_few_items) {
             failure = printable_name(path) + ": " +
                       usability_message(verdict, read[0].weights.size()) + "\n";

@@ -100,13 +100,13 @@ __attribute__((noinline)) void construct_silently(const instance& inst, std::vec
     benefit = benefit_sum(s, n, benefits);
 }
 
-}  // namespace
-
-void construct_solution(const instance& inst, run_state& state, double alpha) {
+template <typename Fo>
+void construct(const instance& inst, run_state& state, double alpha) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     long long& inviabilidade = state.inviabilidade;
     // The shortcut keeps every draw within the list, as alpha up to 1 does.
     if (!output_enabled() && alpha >= 0 && alpha <= 1) {
@@ -114,7 +114,7 @@ void construct_solution(const instance& inst, run_state& state, double alpha) {
         construct_silently(inst, s, peso, benefit, alpha);
         inviabilidade = excess(peso, capacity);
         count_evaluation();  // objective()'s, of the sums made on the way
-        fo = benefit - inviabilidade * penalty;
+        fo = benefit - static_cast<Fo>(inviabilidade) * penalty;
         note_solution(s, fo);
         return;
     }
@@ -165,6 +165,12 @@ void construct_solution(const instance& inst, run_state& state, double alpha) {
 
     peso = total_weight(s, n, weights);
     inviabilidade = excess(peso, capacity);
-    fo = objective(s, n, benefits, inviabilidade, penalty);
+    fo = objective<Fo>(s, n, benefits, inviabilidade, penalty);
     note_solution(s, fo);
+}
+
+}  // namespace
+
+void construct_solution(const instance& inst, run_state& state, double alpha) {
+    with_objective_type(inst, [&](auto zero) { construct<decltype(zero)>(inst, state, alpha); });
 }

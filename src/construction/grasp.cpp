@@ -3,19 +3,24 @@
 #include "construction/construct_solution.h"
 #include "language/language.h"
 #include "model/solution.h"
+#include "runtime/format.h"
 #include "runtime/io.h"
 #include "runtime/vectors.h"
 
-void grasp(const instance& inst, run_state& state, const grasp_parameters& params) {
+namespace {
+template <typename Fo>
+void search(const instance& inst, run_state& state, const grasp_parameters& params) {
     const int n = inst.n;
     std::vector<int>& s = state.s;
     std::vector<int>& grasp_best = state.grasp_best;
-    long long& grasp_best_fo = state.grasp_best_fo;
+    fo_binding<Fo> best(state.grasp_best_fo);
+    Fo& grasp_best_fo = best.value;
     long long& peso = state.peso;
-    long long& fo = state.fo;
     long long& inviabilidade = state.inviabilidade;
     for (int iter = 0; iter < params.iterations; iter++) {
+        // Each construction leaves its objective in the state.
         construct_solution(inst, state, params.alpha);
+        const Fo fo = static_cast<Fo>(state.fo);
         // Strictly better only: on a tie the earlier solution stays the best.
         if (fo > grasp_best_fo) {
             grasp_best_fo = fo;
@@ -26,9 +31,14 @@ void grasp(const instance& inst, run_state& state, const grasp_parameters& param
     peso = total_weight(grasp_best, n, inst.weights);
     inviabilidade = excess(peso, inst.capacity);
     copy_vector(grasp_best, s, n);
-    fo = grasp_best_fo;
-    out_printf("funcao objetivo saindo do GRASP = %3lld \n", grasp_best_fo);
+    state.fo = grasp_best_fo;
+    out_text("funcao objetivo saindo do GRASP = ", padded_value(grasp_best_fo, 3), " \n");
     print_weight_line(peso, inviabilidade);
+}
+}  // namespace
+
+void grasp(const instance& inst, run_state& state, const grasp_parameters& params) {
+    with_objective_type(inst, [&](auto zero) { search<decltype(zero)>(inst, state, params); });
 }
 
 method_descriptor grasp_method() {

@@ -25,9 +25,9 @@ struct instance_request {
     int n = default_item_count;
     long long capacity = default_capacity;
     bool strict = false;  // a two-file disagreement is an error, not a warning
-    // The widest objective arithmetic accepted (instances/usable.h): 64 bits
-    // where the methods run, 128 where only the exact solver does.
-    arithmetic_width widest = arithmetic_width::bits_64;
+    // The widest objective arithmetic accepted (instances/usable.h): the
+    // methods and the exact solver both take 128 bits.
+    arithmetic_width widest = arithmetic_width::bits_128;
 };
 
 // Both names are printable (printable_name) and unique in a batch: the k-th

@@ -25,4 +25,4 @@ vector_file_status read_vector_file(const char* path, std::vector<int>& v, int n
 // false with the message the menu prints for it, line end included.
 bool load_instance(const char* weights_path, const char* benefits_path, int n, long long capacity,
                    instance& inst, std::string& failure,
-                   arithmetic_width widest = arithmetic_width::bits_64);
+                   arithmetic_width widest = arithmetic_width::bits_128);

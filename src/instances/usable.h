@@ -14,11 +14,11 @@ enum class usability { usable, too_few_items, too_large };
 
 // too_few_items below min_items; too_large when its objective needs wider
 // arithmetic (objective_width, model/instance.h) than widest. The methods
-// compute in 64 bits; the exact solver, whose values never pass the benefit
-// sum, takes 128.
+// run each instance in the width it needs, up to 128 bits, which int items
+// never pass: the refusal is kept for a caller that asks for 64.
 usability check_usable(const std::vector<int>& weights, const std::vector<int>& benefits,
                        long long capacity,
-                       arithmetic_width widest = arithmetic_width::bits_64);
+                       arithmetic_width widest = arithmetic_width::bits_128);
 
 // The sentence for a refusal, without a line end: "a instancia tem 1 item; os
 // metodos precisam de ao menos 2.", "Instancia grande demais para aritmetica

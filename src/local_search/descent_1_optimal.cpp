@@ -19,28 +19,29 @@ int sample_size_for(int n, double sample_fraction) {
     }
     return static_cast<int>(size);
 }
-}  // namespace
 
-void descent_1_optimal(const instance& inst, run_state& state, const descent_1_parameters& params) {
+template <typename Fo>
+void descend(const instance& inst, run_state& state, const descent_1_parameters& params) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     int sample_size = sample_size_for(n, params.sample_fraction);
-    long long best_delta = force_one_pass;
+    Fo best_delta = highest_objective<Fo>;
     int best_j = 0;
     std::vector<int> order = alloc_vector(n);
     for (int i = 0; i < n; i++) {
         order[i] = i;
     }
     while (best_delta > 0) {
-        best_delta = nothing_recorded;
+        best_delta = lowest_objective<Fo>;
         // The permutation is never reset, so each pass samples a fresh subset.
         shuffle(order, n);
         for (int k = 0; k < sample_size; k++) {
             int j = order[k];
             flip(s, j);
-            long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+            Fo delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
             if (delta > best_delta) {
                 best_delta = delta;
                 best_j = j;
@@ -54,6 +55,11 @@ void descent_1_optimal(const instance& inst, run_state& state, const descent_1_p
     print_result_block("Melhor solucao encontrada pelo Metodo da descida 1 Optimal:\n", fo, peso,
                        capacity);
     free_vector(order);
+}
+}  // namespace
+
+void descent_1_optimal(const instance& inst, run_state& state, const descent_1_parameters& params) {
+    with_objective_type(inst, [&](auto zero) { descend<decltype(zero)>(inst, state, params); });
 }
 
 parameter_table<descent_1_parameters> descent_1_parameter_table() {

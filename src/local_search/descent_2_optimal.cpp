@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <type_traits>
 
 #include "language/language.h"
 #include "model/solution.h"
@@ -47,19 +48,29 @@ constexpr wide no_charged_pair = -(static_cast<wide>(1) << 126);
 
 // The change of fo of flipping item j beside the item whose flip leaves
 // peso_i, but for that item's own gain and the penalty before both.
-inline long long pair_part(long long gain_j, long long shift_j, long long peso_i,
-                           long long capacity, long long penalty) {
-    return gain_j - penalty * excess(peso_i + shift_j, capacity);
+template <typename Fo>
+inline Fo pair_part(long long gain_j, long long shift_j, long long peso_i, long long capacity,
+                    long long penalty) {
+    return gain_j - static_cast<Fo>(penalty) * excess(peso_i + shift_j, capacity);
 }
+
+// A pair move in the objective type Fo; pair_flip is its 64-bit form.
+template <typename Fo>
+struct pair_move {
+    Fo delta;
+    int i;
+    int j;
+};
 
 }  // namespace
 
 // What a pass works in, kept from one pass of a descent to the next: on few
 // items a pass would otherwise be mostly its allocations.
+template <typename Fo>
 struct pair_pass_space {
     std::vector<long long> gain;      // each item's change of benefit when flipped
     std::vector<long long> shift;     // and of weight
-    std::vector<long long> row_best;  // each row's largest pair_part
+    std::vector<Fo> row_best;         // each row's largest pair_part
     std::vector<int> by_shift;        // the items by shift, ascending
     std::vector<int> place;           // each item's place in by_shift
     std::vector<int> fitting;         // how many items leave no excess beside each
@@ -69,7 +80,7 @@ struct pair_pass_space {
     explicit pair_pass_space(int n)
         : gain(alloc_wide_vector(n)),
           shift(alloc_wide_vector(n)),
-          row_best(alloc_wide_vector(n)),
+          row_best(alloc_objective_vector<Fo>(n)),
           by_shift(alloc_vector(n)),
           place(alloc_vector(n)),
           fitting(alloc_vector(n)) {}
@@ -86,8 +97,9 @@ namespace {
 // into two prefix maxima (one over the order, one over it reversed): O(n log
 // n) a pass in place of the n(n - 1) / 2 pairs. The second kind is summed in
 // 128 bits, since a penalty times a weight can pass 64 where no delta can.
+template <typename Fo>
 void rows_by_maxima(const instance& inst, const std::vector<int>& s, long long peso,
-                    pair_pass_space& space) {
+                    pair_pass_space<Fo>& space) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const long long* gain = space.gain.data();
     const long long* shift = space.shift.data();
@@ -127,21 +139,29 @@ void rows_by_maxima(const instance& inst, const std::vector<int>& s, long long p
         put_maximum(space.charged_gain, n - 1 - space.place[j],
                     static_cast<wide>(gain[j]) - static_cast<wide>(penalty) * shift[j]);
         const int fits = space.fitting[i];
-        long long largest = maximum_below(space.free_gain, fits, LLONG_MIN);
+        Fo largest = maximum_below(space.free_gain, fits, LLONG_MIN);
+        if constexpr (!std::is_same_v<Fo, long long>) {
+            // No free pair: LLONG_MIN marks it, and a charged pair past 64
+            // bits can be below it.
+            if (largest == LLONG_MIN) {
+                largest = lowest_objective<Fo>;
+            }
+        }
         const wide charged =
             maximum_below(space.charged_gain, n - fits, no_charged_pair) -
             static_cast<wide>(penalty) * (static_cast<wide>(peso + shift[i]) - capacity);
         if (charged > largest) {
-            largest = static_cast<long long>(charged);
+            largest = static_cast<Fo>(charged);
         }
         space.row_best[i] = largest;
     }
 }
 
-pair_flip best_pair_flip_in(pair_pass_space& space, const instance& inst,
-                            const std::vector<int>& s, long long peso) {
+template <typename Fo>
+pair_move<Fo> best_pair_flip_in(pair_pass_space<Fo>& space, const instance& inst,
+                                const std::vector<int>& s, long long peso) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
-    pair_flip best{nothing_recorded, 0, 0};
+    pair_move<Fo> best{lowest_objective<Fo>, 0, 0};
     if (n < 2) {
         return best;
     }
@@ -164,15 +184,15 @@ pair_flip best_pair_flip_in(pair_pass_space& space, const instance& inst,
     // Only a row that beats the best so far is gone through, for the first
     // pair of its largest change: the pass keeps the first pair of the
     // largest delta, as the pairs taken in order would.
-    const long long* row_best = space.row_best.data();
-    const long long before = penalty * excess(peso, capacity);
+    const Fo* row_best = space.row_best.data();
+    const Fo before = static_cast<Fo>(penalty) * excess(peso, capacity);
     for (int i = 0; i < n - 1; i++) {
-        const long long delta = row_best[i] + gain[i] + before;
+        const Fo delta = row_best[i] + gain[i] + before;
         if (delta > best.delta) {
             const long long peso_i = peso + shift[i];
             int j = i + 1;
             while (j < n - 1 &&
-                   pair_part(gain[j], shift[j], peso_i, capacity, penalty) != row_best[i]) {
+                   pair_part<Fo>(gain[j], shift[j], peso_i, capacity, penalty) != row_best[i]) {
                 j++;
             }
             best = {delta, i, j};
@@ -181,22 +201,17 @@ pair_flip best_pair_flip_in(pair_pass_space& space, const instance& inst,
     return best;
 }
 
-}  // namespace
-
-pair_flip best_pair_flip(const instance& inst, const std::vector<int>& s, long long peso) {
-    pair_pass_space space(inst.n);
-    return best_pair_flip_in(space, inst, s, peso);
-}
-
-void descent_2_optimal(const instance& inst, run_state& state) {
+template <typename Fo>
+void descend(const instance& inst, run_state& state) {
     const long long capacity = inst.capacity;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
-    pair_pass_space space(inst.n);
-    long long best_delta = force_one_pass;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
+    pair_pass_space<Fo> space(inst.n);
+    Fo best_delta = highest_objective<Fo>;
     while (best_delta > 0) {
-        pair_flip best = best_pair_flip_in(space, inst, s, peso);
+        pair_move<Fo> best = best_pair_flip_in(space, inst, s, peso);
         best_delta = best.delta;
         if (best_delta > 0) {
             apply_pair_flip(s, best.i, best.j, best_delta, inst.weights, fo, peso);
@@ -204,6 +219,18 @@ void descent_2_optimal(const instance& inst, run_state& state) {
     }
     print_result_block("Melhor solucao encontrada pelo Metodo da descida 2 Optimal:\n", fo, peso,
                        capacity);
+}
+
+}  // namespace
+
+pair_flip best_pair_flip(const instance& inst, const std::vector<int>& s, long long peso) {
+    pair_pass_space<long long> space(inst.n);
+    const pair_move<long long> best = best_pair_flip_in(space, inst, s, peso);
+    return {best.delta, best.i, best.j};
+}
+
+void descent_2_optimal(const instance& inst, run_state& state) {
+    with_objective_type(inst, [&](auto zero) { descend<decltype(zero)>(inst, state); });
 }
 
 method_descriptor descent_2_method() {

@@ -13,6 +13,7 @@ method_descriptor descent_2_method();
 // The best pair flip of s, as the descent's pass finds it: the first pair (i <
 // j, in order) of the largest delta; nothing_recorded for fewer than two items.
 // peso is the weight of s. Books the n(n - 1) / 2 evaluations of the pass.
+// In 64-bit arithmetic: for an instance within it.
 struct pair_flip {
     long long delta;
     int i;

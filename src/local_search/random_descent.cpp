@@ -15,6 +15,10 @@ namespace {
 thread_local line_cache counts;
 thread_local line_cache deltas;
 
+void print_sample(int iter, int, wide_int delta) {
+    out_text("\niter = ", iter, " | delta = ", delta);
+}
+
 void print_sample(int iter, int j, long long delta) {
     if (!output_enabled()) {
         return;
@@ -29,22 +33,22 @@ void print_sample(int iter, int j, long long delta) {
     }
     out_text("\niter = ", iter, " | delta = ", delta);
 }
-}  // namespace
 
-void random_descent(const instance& inst, run_state& state,
-                    const random_descent_parameters& params) {
+template <typename Fo>
+void descend(const instance& inst, run_state& state, const random_descent_parameters& params) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const int iter_max = params.iter_max;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     const index_range items = range_of(n);
     int iter = 0;
-    long long delta = force_one_pass;
+    Fo delta = highest_objective<Fo>;
     while (delta > 0 || iter <= iter_max) {
         int j = random_index(items);
         flip(s, j);
-        delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+        delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);
         // No line end: the next sample's line, or the report, starts one.
         print_sample(iter, j, delta);
@@ -57,6 +61,12 @@ void random_descent(const instance& inst, run_state& state,
     }
     print_result_block("Melhor solucao encontrada pelo Metodo da Randomico de descida:\n", fo, peso,
                        capacity);
+}
+}  // namespace
+
+void random_descent(const instance& inst, run_state& state,
+                    const random_descent_parameters& params) {
+    with_objective_type(inst, [&](auto zero) { descend<decltype(zero)>(inst, state, params); });
 }
 
 method_descriptor random_descent_method() {

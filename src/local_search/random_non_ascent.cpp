@@ -5,19 +5,21 @@
 #include "runtime/io.h"
 #include "runtime/random.h"
 
-void random_non_ascent(const instance& inst, run_state& state,
-                       const random_non_ascent_parameters& params) {
+namespace {
+template <typename Fo>
+void walk(const instance& inst, run_state& state, const random_non_ascent_parameters& params) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const int iter_max = params.iter_max;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     const index_range items = range_of(n);
     int iter = 0;
     while (iter <= iter_max) {
         int j = random_index(items);
         flip(s, j);
-        long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+        Fo delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
         flip(s, j);
         // No line end: the next sample's line, or the report, starts one.
         out_text("\niter = ", iter, " | delta = ", delta);
@@ -34,6 +36,12 @@ void random_non_ascent(const instance& inst, run_state& state,
     }
     print_result_block("Melhor solucao encontrada pelo Metodo Randomico Nao Ascendente:\n", fo,
                        peso, capacity);
+}
+}  // namespace
+
+void random_non_ascent(const instance& inst, run_state& state,
+                       const random_non_ascent_parameters& params) {
+    with_objective_type(inst, [&](auto zero) { walk<decltype(zero)>(inst, state, params); });
 }
 
 method_descriptor random_non_ascent_method() {

@@ -66,9 +66,10 @@ row_sums sums_of(const ga_row& row, int n, const std::vector<int>& benefits,
 
 // Takes random items out of a row of the given sums until the excess is 0, as
 // repair does.
+template <typename Fo>
 void repair_row(int n, ga_row& v, const std::vector<int>& benefits,
                 const std::vector<int>& weights, long long capacity, long long penalty,
-                row_sums sums, long long& peso_v, long long& fo_v, long long& infeas_v) {
+                row_sums sums, long long& peso_v, Fo& fo_v, long long& infeas_v) {
     // The benefit and the count of items are kept up to date item by item
     // rather than summed again after each removal; fo_v comes out as
     // objective() would give it. The figures are the loop's own until it
@@ -78,7 +79,7 @@ void repair_row(int n, ga_row& v, const std::vector<int>& benefits,
     const int* w = weights.data();
     const int* b = benefits.data();
     long long peso = peso_v;
-    long long fo = fo_v;
+    Fo fo = fo_v;
     long long infeas = infeas_v;
     do {
         // The search for an item in the knapsack would never end on an empty one.
@@ -95,7 +96,7 @@ void repair_row(int n, ga_row& v, const std::vector<int>& benefits,
         peso -= w[j];
         infeas = excess(peso, capacity);
         count_evaluation();
-        fo = sums.benefit - infeas * penalty;
+        fo = sums.benefit - static_cast<Fo>(infeas) * penalty;
     } while (infeas != 0);
     peso_v = peso;
     fo_v = fo;
@@ -103,21 +104,22 @@ void repair_row(int n, ga_row& v, const std::vector<int>& benefits,
 }
 
 // Figures of one row from scratch, its trace line, and its repair when infeasible.
+template <typename Fo>
 void evaluate_row(int j, int n, ga_row& row, const std::vector<int>& benefits,
                   const std::vector<int>& weights, long long capacity, long long penalty,
-                  long long& peso_j, long long& fo_j, long long& infeas_j) {
+                  long long& peso_j, Fo& fo_j, long long& infeas_j) {
     const row_sums sums = sums_of(row, n, benefits, weights);
     peso_j = sums.peso;
     infeas_j = excess(peso_j, capacity);
     count_evaluation();  // the objective's, as objective() counts it
-    fo_j = sums.benefit - infeas_j * penalty;
+    fo_j = sums.benefit - static_cast<Fo>(infeas_j) * penalty;
     note_byte_solution(row, fo_j);
-    out_text("Individuo ", j, " : fo = ", padded{fo_j, 2}, "  peso = ", padded{peso_j, 2},
+    out_text("Individuo ", j, " : fo = ", padded_value(fo_j, 2), "  peso = ", padded{peso_j, 2},
              "  inviabilidade = ", infeas_j, " \n");
     if (infeas_j != 0) {
         repair_row(n, row, benefits, weights, capacity, penalty, sums, peso_j, fo_j, infeas_j);
         note_byte_solution(row, fo_j);
-        out_text("Individuo ", j, " reparado : fo = ", padded{fo_j, 2}, "  peso = ",
+        out_text("Individuo ", j, " reparado : fo = ", padded_value(fo_j, 2), "  peso = ",
                  padded{peso_j, 2}, "  inviabilidade = ", infeas_j, " \n");
     }
 }
@@ -139,7 +141,8 @@ void copy_row(const ga_row& from, ga_row& to, int n) {
     }
 }
 
-void remember_best(const ga_row& row, long long fo_row, int n, ga_row& best, long long& best_fo) {
+template <typename Fo>
+void remember_best(const ga_row& row, Fo fo_row, int n, ga_row& best, Fo& best_fo) {
     note_byte_solution(row, fo_row);
     if (fo_row > best_fo) {
         best_fo = fo_row;
@@ -147,12 +150,13 @@ void remember_best(const ga_row& row, long long fo_row, int n, ga_row& best, lon
     }
 }
 
-void print_figures(const std::vector<long long>& fo_pop, int count) {
+template <typename Fo>
+void print_figures(const std::vector<Fo>& fo_pop, int count) {
     if (!output_enabled()) {
         return;
     }
     for (int m = 0; m < count; m++) {
-        out_text("fo_pop[", padded{m, 2}, "] = ", padded{fo_pop[m], 2}, "\n");
+        out_text("fo_pop[", padded{m, 2}, "] = ", padded_value(fo_pop[m], 2), "\n");
     }
 }
 
@@ -202,6 +206,46 @@ class text_block {
     std::string text_;
     text_buffer buffer_;
 };
+
+template <typename Fo>
+void build_wheel_as(int count, const std::vector<Fo>& fo_pop, roulette_wheel& wheel) {
+    std::vector<double> fracao = alloc_real_vector(count);
+    wheel.escala = alloc_real_vector(count);
+    std::vector<double>& escala = wheel.escala;
+    // Wide enough that the objectives of a whole population cannot overflow
+    // it, in either type: a wide objective is below 2^100 or so in size.
+    wide_sum sum = 0;
+    for (int i = 0; i < count; i++) {
+        sum += fo_pop[i];
+    }
+    for (int i = 0; i < count; i++) {
+        // A wheel whose objectives sum to 0 has no proportions: every individual gets an
+        // equal share.
+        fracao[i] =
+            sum == 0 ? 1.0 / count : static_cast<double>(fo_pop[i]) / static_cast<double>(sum);
+    }
+    escala[0] = fracao[0];
+    wheel.rising = true;
+    for (int i = 1; i < count; i++) {
+        escala[i] = escala[i - 1] + fracao[i];
+        wheel.rising = wheel.rising && escala[i] >= escala[i - 1];
+    }
+    wheel.text.clear();
+    if (output_enabled()) {
+        text_block block;
+        for (int i = 0; i < count; i++) {
+            block.line("fo_pop[", i, "] = ", fo_pop[i], " \n");
+        }
+        for (int i = 0; i < count; i++) {
+            block.line("fracao[", padded{i, 2}, "] = ", fixed{fracao[i]}, " \n");
+        }
+        for (int i = 0; i < count; i++) {
+            block.line("escala[", padded{i, 2}, "] = ", fixed{escala[i]}, " \n");
+        }
+        wheel.text = block.take();
+    }
+    free_vector(fracao);
+}
 
 }  // namespace
 
@@ -259,42 +303,19 @@ void repair(int n, ga_row& v, const std::vector<int>& benefits, const std::vecto
                peso_v, fo_v, infeas_v);
 }
 
+void repair(int n, ga_row& v, const std::vector<int>& benefits, const std::vector<int>& weights,
+            long long capacity, long long penalty, long long& peso_v, wide_int& fo_v,
+            long long& infeas_v) {
+    repair_row(n, v, benefits, weights, capacity, penalty, sums_of(v, n, benefits, weights),
+               peso_v, fo_v, infeas_v);
+}
+
 void build_wheel(int count, const std::vector<long long>& fo_pop, roulette_wheel& wheel) {
-    std::vector<double> fracao = alloc_real_vector(count);
-    wheel.escala = alloc_real_vector(count);
-    std::vector<double>& escala = wheel.escala;
-    // Wide enough that the objectives of a whole population cannot overflow it.
-    wide_sum sum = 0;
-    for (int i = 0; i < count; i++) {
-        sum += fo_pop[i];
-    }
-    for (int i = 0; i < count; i++) {
-        // A wheel whose objectives sum to 0 has no proportions: every individual gets an
-        // equal share.
-        fracao[i] =
-            sum == 0 ? 1.0 / count : static_cast<double>(fo_pop[i]) / static_cast<double>(sum);
-    }
-    escala[0] = fracao[0];
-    wheel.rising = true;
-    for (int i = 1; i < count; i++) {
-        escala[i] = escala[i - 1] + fracao[i];
-        wheel.rising = wheel.rising && escala[i] >= escala[i - 1];
-    }
-    wheel.text.clear();
-    if (output_enabled()) {
-        text_block block;
-        for (int i = 0; i < count; i++) {
-            block.line("fo_pop[", i, "] = ", fo_pop[i], " \n");
-        }
-        for (int i = 0; i < count; i++) {
-            block.line("fracao[", padded{i, 2}, "] = ", fixed{fracao[i]}, " \n");
-        }
-        for (int i = 0; i < count; i++) {
-            block.line("escala[", padded{i, 2}, "] = ", fixed{escala[i]}, " \n");
-        }
-        wheel.text = block.take();
-    }
-    free_vector(fracao);
+    build_wheel_as(count, fo_pop, wheel);
+}
+
+void build_wheel(int count, const std::vector<wide_int>& fo_pop, roulette_wheel& wheel) {
+    build_wheel_as(count, fo_pop, wheel);
 }
 
 int spin(const roulette_wheel& wheel) {
@@ -323,16 +344,19 @@ int roulette(int count, const std::vector<long long>& fo_pop) {
     return spin(wheel);
 }
 
-void genetic_algorithm(const instance& inst, run_state& state, const ga_parameters& params,
-                       run_reporter& report) {
+namespace {
+template <typename Fo>
+void evolve(const instance& inst, run_state& state, const ga_parameters& params,
+            run_reporter& report) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const int generations = params.generations;
     const double crossover_rate = params.crossover_rate;
     const double mutation_rate = params.mutation_rate;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
-    long long best_fo = nothing_recorded;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
+    Fo best_fo = lowest_objective<Fo>;
     int population = params.population;
     if (population % 2 != 0) {
         out_printf("Numero de individuos deve ser par!\n");
@@ -343,11 +367,11 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
     const int p = population;
 
     ga_matrix pop = alloc_matrix(2 * p, n);
-    std::vector<long long> fo_pop = alloc_wide_vector(2 * p);
+    std::vector<Fo> fo_pop = alloc_objective_vector<Fo>(2 * p);
     std::vector<long long> peso_pop = alloc_wide_vector(2 * p);
     std::vector<long long> infeas_pop = alloc_wide_vector(2 * p);
     ga_matrix next_pop = alloc_matrix(p, n);
-    std::vector<long long> next_fo = alloc_wide_vector(p);
+    std::vector<Fo> next_fo = alloc_objective_vector<Fo>(p);
     std::vector<long long> next_peso = alloc_wide_vector(p);
     std::vector<long long> next_infeas = alloc_wide_vector(p);
     ga_row best = alloc_row(n);
@@ -361,7 +385,7 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
         report.pause();
         remember_best(pop[j], fo_pop[j], n, best, best_fo);
     }
-    out_printf("fo do Melhor individuo da populacao inicial = %2lld\n", best_fo);
+    out_text("fo do Melhor individuo da populacao inicial = ", padded_value(best_fo, 2), "\n");
     report.pause();
 
     for (int g = 0; g < generations; g++) {
@@ -385,7 +409,7 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
         // With replacement, over parents and children alike. The objectives
         // stay as they are through the choices, so the wheel, and the text it
         // prints before each, are made once.
-        build_wheel(2 * p, fo_pop, wheel);
+        build_wheel_as(2 * p, fo_pop, wheel);
         for (int m = 0; m < p; m++) {
             int k = spin(wheel);
             out_text("Individuo escolhido para proxima geracao = ", k, "\n");
@@ -420,12 +444,19 @@ void genetic_algorithm(const instance& inst, run_state& state, const ga_paramete
     free_matrix(pop, 2 * p);
     free_vector(infeas_pop);
     free_vector(peso_pop);
-    free_vector(fo_pop);
+    std::vector<Fo>().swap(fo_pop);
     free_matrix(next_pop, p);
     free_vector(next_infeas);
     free_vector(next_peso);
-    free_vector(next_fo);
+    std::vector<Fo>().swap(next_fo);
     ga_row().swap(best);
+}
+}  // namespace
+
+void genetic_algorithm(const instance& inst, run_state& state, const ga_parameters& params,
+                       run_reporter& report) {
+    with_objective_type(inst,
+                        [&](auto zero) { evolve<decltype(zero)>(inst, state, params, report); });
 }
 
 namespace {

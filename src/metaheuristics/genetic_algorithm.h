@@ -42,6 +42,9 @@ void mutate(ga_row& v, int n);
 void repair(int n, ga_row& v, const std::vector<int>& benefits, const std::vector<int>& weights,
             long long capacity, long long penalty, long long& peso_v, long long& fo_v,
             long long& infeas_v);
+void repair(int n, ga_row& v, const std::vector<int>& benefits, const std::vector<int>& weights,
+            long long capacity, long long penalty, long long& peso_v, wide_int& fo_v,
+            long long& infeas_v);
 
 // The roulette's wheel over a population's objectives: each one's share of
 // their sum, as running sums, and the lines that show it before each draw
@@ -53,6 +56,7 @@ struct roulette_wheel {
 };
 // The wheel of the first count individuals.
 void build_wheel(int count, const std::vector<long long>& fo_pop, roulette_wheel& wheel);
+void build_wheel(int count, const std::vector<wide_int>& fo_pop, roulette_wheel& wheel);
 // Prints the wheel and returns the index drawn: the first whose running sum
 // is above one draw, the last when none is.
 int spin(const roulette_wheel& wheel);

@@ -15,12 +15,13 @@ namespace {
 
 // An improving move is always taken; any other is taken with probability
 // exp(delta / t). The draw comes first, so a zero delta still draws.
-bool accepts(long long delta, double t) {
+template <typename Fo>
+bool accepts(Fo delta, double t) {
     if (delta > 0) {
         return true;
     }
     double x = random_real(0, 1);
-    double exponent = delta / t;
+    double exponent = static_cast<double>(delta) / t;
     // Below -746 exp is exactly 0 in double, which no draw (0 or more) is
     // below; the shortcut only spares libm its slow underflow path.
     if (exponent < -746.0) {
@@ -29,13 +30,18 @@ bool accepts(long long delta, double t) {
     return std::exp(exponent) > x;
 }
 
-}  // namespace
+// The line both phases start with.
+template <typename Fo>
+void print_start(Fo fo, long long peso) {
+    out_text("Solucao inicial: fo corrente = ", fo, "   peso dos objetos = ", padded{peso, 2}, " \n");
+}
 
-double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
-                           const std::vector<int>& weights, long long capacity, long long penalty,
-                           long long peso, long long fo, int sa_max) {
+template <typename Fo>
+double initial_temperature_as(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                              const std::vector<int>& weights, long long capacity,
+                              long long penalty, long long peso, Fo fo, int sa_max) {
     double t = 2.0;
-    out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
+    print_start(fo, peso);
     const index_range items = range_of(n);
     int aceitos = 0;
     int min_aceitos = static_cast<int>(sa_max * 0.9);
@@ -44,7 +50,7 @@ double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& b
         for (int k = 0; k < sa_max; k++) {
             int j = random_index(items);
             flip(s, j);
-            long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
+            Fo delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
             if (accepts(delta, t)) {
                 aceitos++;
             }
@@ -61,7 +67,6 @@ double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& b
     return t;
 }
 
-namespace {
 // The line of each attempt depends only on the item and its weight, and a
 // long run tries each item thousands of times.
 thread_local line_cache attempts[2];
@@ -72,28 +77,32 @@ void print_attempt(bool include, int j, int weight) {
                                         : "Vou tentar excluir da mochila o objeto "),
                j, " de peso ", weight, " \n");
 }
-}  // namespace
 
-void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
-            const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
-            long long& fo, long long& inviabilidade, double cooling, double t0, double t_final,
-            int sa_max, run_reporter& report) {
+template <typename Fo>
+void anneal_as(int n, std::vector<int>& s, const std::vector<int>& benefits,
+               const std::vector<int>& weights, long long capacity, long long penalty,
+               long long& peso, Fo& fo, long long& inviabilidade, double cooling, double t0,
+               double t_final, int sa_max, run_reporter& report) {
     std::vector<int> s_star = alloc_vector(n);
     zero_vector(s_star, n);
     copy_vector(s, s_star, n);
-    long long fo_star = fo;
+    Fo fo_star = fo;
     double t = t0;
     int levels = 0;
     const index_range items = range_of(n);
-    out_printf("Solucao inicial: fo corrente = %lld   peso dos objetos = %2lld \n", fo, peso);
+    print_start(fo, peso);
 
     while (t > t_final) {
         for (int k = 0; k < sa_max; k++) {
             int j = random_index(items);
             flip(s, j);
-            print_attempt(s[j] == 1, j, weights[j]);
-            long long delta = flip_delta(s, j, benefits, weights, capacity, penalty, peso);
-            out_text("variacao de energia = ", padded{delta, 3}, " \n");
+            // Out of line (both instantiations call it), a silent run would
+            // pay the call, and the cache's thread-local set-up, on every move.
+            if (output_enabled()) {
+                print_attempt(s[j] == 1, j, weights[j]);
+            }
+            Fo delta = flip_delta<Fo>(s, j, benefits, weights, capacity, penalty, peso);
+            out_text("variacao de energia = ", padded_value(delta, 3), " \n");
             if (!accepts(delta, t)) {
                 flip(s, j);
                 continue;
@@ -107,7 +116,7 @@ void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
                     copy_vector(s, s_star, n);
                     fo_star = fo;
                     print_solution(s_star, n);
-                    out_text("********** fo_star = ", padded{fo_star, 3}, " \n");
+                    out_text("********** fo_star = ", padded_value(fo_star, 3), " \n");
                 }
             } else {
                 out_text("Solucao de piora: fo corrente = ", fo, "   peso dos objetos = ",
@@ -124,7 +133,7 @@ void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
     peso = total_weight(s_star, n, weights);
     inviabilidade = excess(peso, capacity);
     print_weight_line(peso, inviabilidade);
-    out_printf("funcao objetivo = %3lld \n", fo_star);
+    out_text("funcao objetivo = ", padded_value(fo_star, 3), " \n");
     out_printf("Num. max. de solucoes analisadas = %ld \n",
                static_cast<long>(levels) * static_cast<long>(sa_max));
     out_printf("Numero de solucoes existentes = %.0f \n", std::exp(n * std::log(2.0)));
@@ -135,13 +144,51 @@ void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
     report.pause();
 }
 
+template <typename Fo>
+void simulate(const instance& inst, run_state& state, const sa_parameters& params,
+              run_reporter& report) {
+    const int moves = params.moves > 0 ? params.moves : inst.n;
+    fo_binding<Fo> bound(state.fo);
+    double t0 = initial_temperature_as(inst.n, state.s, inst.benefits, inst.weights, inst.capacity,
+                                       inst.penalty, state.peso, bound.value, moves);
+    anneal_as(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty,
+              state.peso, bound.value, state.inviabilidade, params.cooling, t0, params.t_final,
+              moves, report);
+}
+}  // namespace
+
+double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                           const std::vector<int>& weights, long long capacity, long long penalty,
+                           long long peso, long long fo, int sa_max) {
+    return initial_temperature_as(n, s, benefits, weights, capacity, penalty, peso, fo, sa_max);
+}
+
+double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                           const std::vector<int>& weights, long long capacity, long long penalty,
+                           long long peso, wide_int fo, int sa_max) {
+    return initial_temperature_as(n, s, benefits, weights, capacity, penalty, peso, fo, sa_max);
+}
+
+void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
+            const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
+            long long& fo, long long& inviabilidade, double cooling, double t0, double t_final,
+            int sa_max, run_reporter& report) {
+    anneal_as(n, s, benefits, weights, capacity, penalty, peso, fo, inviabilidade, cooling, t0,
+              t_final, sa_max, report);
+}
+
+void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
+            const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
+            wide_int& fo, long long& inviabilidade, double cooling, double t0, double t_final,
+            int sa_max, run_reporter& report) {
+    anneal_as(n, s, benefits, weights, capacity, penalty, peso, fo, inviabilidade, cooling, t0,
+              t_final, sa_max, report);
+}
+
 void simulated_annealing(const instance& inst, run_state& state, const sa_parameters& params,
                          run_reporter& report) {
-    const int moves = params.moves > 0 ? params.moves : inst.n;
-    double t0 = initial_temperature(inst.n, state.s, inst.benefits, inst.weights, inst.capacity,
-                                    inst.penalty, state.peso, state.fo, moves);
-    anneal(inst.n, state.s, inst.benefits, inst.weights, inst.capacity, inst.penalty, state.peso,
-           state.fo, state.inviabilidade, params.cooling, t0, params.t_final, moves, report);
+    with_objective_type(inst,
+                        [&](auto zero) { simulate<decltype(zero)>(inst, state, params, report); });
 }
 
 namespace {

@@ -21,10 +21,17 @@ method_descriptor simulated_annealing_method();
 double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
                            const std::vector<int>& weights, long long capacity, long long penalty,
                            long long peso, long long fo, int sa_max);
+double initial_temperature(int n, std::vector<int>& s, const std::vector<int>& benefits,
+                           const std::vector<int>& weights, long long capacity, long long penalty,
+                           long long peso, wide_int fo, int sa_max);
 
 // The annealing from t0, down to t_final, with sa_max moves per temperature;
 // it pauses after its report.
 void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
             const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
             long long& fo, long long& inviabilidade, double cooling, double t0, double t_final,
+            int sa_max, run_reporter& report);
+void anneal(int n, std::vector<int>& s, const std::vector<int>& benefits,
+            const std::vector<int>& weights, long long capacity, long long penalty, long long& peso,
+            wide_int& fo, long long& inviabilidade, double cooling, double t0, double t_final,
             int sa_max, run_reporter& report);

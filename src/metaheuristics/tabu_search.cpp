@@ -19,11 +19,12 @@ namespace {
 constexpr long long max_tabu_size = 1000000;
 }  // namespace
 
-long long best_neighbour(std::vector<int>& s, int n, long long peso,
-                         const std::vector<int>& weights, const std::vector<int>& benefits,
-                         long long penalty, long long capacity, long long fo, long long fo_star,
-                         int& best_pos, int& best_bit, const tabu_list& head) {
-    long long best_delta = nothing_recorded;
+namespace {
+template <typename Fo>
+Fo best_neighbour_as(std::vector<int>& s, int n, long long peso, const std::vector<int>& weights,
+                     const std::vector<int>& benefits, long long penalty, long long capacity,
+                     Fo fo, Fo fo_star, int& best_pos, int& best_bit, const tabu_list& head) {
+    Fo best_delta = lowest_objective<Fo>;
     // Which positions are tabu, marked once rather than the list walked per move.
     std::vector<int> is_tabu = alloc_vector(n);
     for (int p : head) {
@@ -35,9 +36,9 @@ long long best_neighbour(std::vector<int>& s, int n, long long peso,
     const bool shown = output_enabled();
     for (int i = 0; i < n; i++) {
         flip(s, i);
-        long long delta = flip_delta(s, i, benefits, weights, capacity, penalty, peso);
+        Fo delta = flip_delta<Fo>(s, i, benefits, weights, capacity, penalty, peso);
         if (shown) {
-            out_text("delta = ", padded{delta, 5}, "\n");
+            out_text("delta = ", padded_value(delta, 5), "\n");
         }
         // Which neighbour is best follows no pattern: selects, not branches.
         const bool better = (is_tabu[i] == 0 || fo + delta > fo_star) && delta > best_delta;
@@ -49,22 +50,24 @@ long long best_neighbour(std::vector<int>& s, int n, long long peso,
     return best_delta;
 }
 
-void tabu_search(const instance& inst, run_state& state, const tabu_parameters& params,
-                 run_reporter& report) {
+template <typename Fo>
+void search(const instance& inst, run_state& state, const tabu_parameters& params,
+            run_reporter& report) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const int tabu_size = params.tabu_size;
     const int bt_max = params.bt_max;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     long long& inviabilidade = state.inviabilidade;
     std::vector<int> s_star = alloc_vector(n);
     zero_vector(s_star, n);
     copy_vector(s, s_star, n);
-    long long fo_star = fo;
+    Fo fo_star = fo;
     int iter = 0;
     int best_iter = 0;
-    out_printf("\nIniciando a Busca Tabu com fo = %lld\n", fo);
+    out_text("\nIniciando a Busca Tabu com fo = ", fo, "\n");
     print_weight_line(peso, inviabilidade);
 
     tabu_list tabu;
@@ -78,8 +81,8 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
         // Stays negative when every move is tabu and none aspires: the search ends.
         int best_pos = -1;
         int best_bit = 0;
-        long long delta = best_neighbour(s, n, peso, weights, benefits, penalty, capacity, fo,
-                                         fo_star, best_pos, best_bit, tabu);
+        Fo delta = best_neighbour_as(s, n, peso, weights, benefits, penalty, capacity, fo, fo_star,
+                                     best_pos, best_bit, tabu);
         if (best_pos < 0) {
             break;
         }
@@ -106,7 +109,7 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
             best_iter = iter;
             copy_vector(s, s_star, n);
             fo_star = fo;
-            out_text("\n****** fo_star = ", padded{fo_star, 3}, " **********\n");
+            out_text("\n****** fo_star = ", padded_value(fo_star, 3), " **********\n");
         }
     }
 
@@ -116,7 +119,7 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
     print_solution(s_star, n);
     peso = total_weight(s_star, n, weights);
     inviabilidade = excess(peso, capacity);
-    out_printf("Saindo da Busca Tabu com fo_star = %lld\n", fo_star);
+    out_text("Saindo da Busca Tabu com fo_star = ", fo_star, "\n");
     print_weight_line(peso, inviabilidade);
     out_printf("Numero de solucoes analisadas = %ld \n", static_cast<long>(iter));
     out_printf("Numero de solucoes existentes = %.0f \n", std::exp(n * std::log(2.0)));
@@ -125,6 +128,29 @@ void tabu_search(const instance& inst, run_state& state, const tabu_parameters& 
     copy_vector(s_star, s, n);
     fo = fo_star;
     free_vector(s_star);
+}
+}  // namespace
+
+long long best_neighbour(std::vector<int>& s, int n, long long peso,
+                         const std::vector<int>& weights, const std::vector<int>& benefits,
+                         long long penalty, long long capacity, long long fo, long long fo_star,
+                         int& best_pos, int& best_bit, const tabu_list& head) {
+    return best_neighbour_as(s, n, peso, weights, benefits, penalty, capacity, fo, fo_star,
+                             best_pos, best_bit, head);
+}
+
+wide_int best_neighbour(std::vector<int>& s, int n, long long peso,
+                        const std::vector<int>& weights, const std::vector<int>& benefits,
+                        long long penalty, long long capacity, wide_int fo, wide_int fo_star,
+                        int& best_pos, int& best_bit, const tabu_list& head) {
+    return best_neighbour_as(s, n, peso, weights, benefits, penalty, capacity, fo, fo_star,
+                             best_pos, best_bit, head);
+}
+
+void tabu_search(const instance& inst, run_state& state, const tabu_parameters& params,
+                 run_reporter& report) {
+    with_objective_type(inst,
+                        [&](auto zero) { search<decltype(zero)>(inst, state, params, report); });
 }
 
 method_descriptor tabu_method() {

@@ -31,8 +31,12 @@ method_descriptor tabu_method();
 // admissible one: not tabu, or tabu but leading strictly above fo_star. Ties go
 // to the lowest index. best_pos and best_bit (the item's value after the flip)
 // are written only when some move is admissible; otherwise the result is
-// nothing_recorded. s is left as it came.
+// nothing_recorded (lowest_objective<wide_int> in the wide form). s is left as it came.
 long long best_neighbour(std::vector<int>& s, int n, long long peso,
                          const std::vector<int>& weights, const std::vector<int>& benefits,
                          long long penalty, long long capacity, long long fo, long long fo_star,
                          int& best_pos, int& best_bit, const tabu_list& head);
+wide_int best_neighbour(std::vector<int>& s, int n, long long peso,
+                        const std::vector<int>& weights, const std::vector<int>& benefits,
+                        long long penalty, long long capacity, wide_int fo, wide_int fo_star,
+                        int& best_pos, int& best_bit, const tabu_list& head);

@@ -256,9 +256,11 @@ tabu_trace::~tabu_trace() {
     }
 }
 
-void tabu_trace::append(double seconds, long long fo, int iter) {
-    if (!on_) {
-        return;
+namespace {
+// Room for the line, and its mark; false when nothing is traced.
+bool begin_line(bool on) {
+    if (!on) {
+        return false;
     }
     trace_state& t = state;
     // A line never needs more than this room, so it is never split.
@@ -266,7 +268,29 @@ void tabu_trace::append(double seconds, long long fo, int iter) {
         write_held(true);
     }
     t.marks.push_back(out_mark());
-    // The time column is kept to single precision.
-    format_text(t.text, "%4.2f\t  %4d\t  %5lld\n", static_cast<double>(static_cast<float>(seconds)),
-                iter, fo);
+    return true;
+}
+
+// The time column is kept to single precision.
+double trace_seconds(double seconds) {
+    return static_cast<double>(static_cast<float>(seconds));
+}
+}  // namespace
+
+void tabu_trace::append(double seconds, long long fo, int iter) {
+    if (begin_line(on_)) {
+        format_text(state.text, "%4.2f\t  %4d\t  %5lld\n", trace_seconds(seconds), iter, fo);
+    }
+}
+
+void tabu_trace::append(double seconds, wide_int fo, int iter) {
+    if (!fits_long_long(fo)) {
+        if (begin_line(on_)) {
+            format_text(state.text, "%4.2f\t  %4d\t  ", trace_seconds(seconds), iter);
+            put(state.text, wide_padded{fo, 5});
+            put(state.text, "\n");
+        }
+        return;
+    }
+    append(seconds, static_cast<long long>(fo), iter);
 }

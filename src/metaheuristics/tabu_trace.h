@@ -2,6 +2,8 @@
 // iteration and the objective.
 #pragma once
 
+#include "model/wide.h"
+
 // The trace file of one search, emptied when the search starts. Its lines are
 // held back and written when the console writes out (before a read that would
 // wait, before standard error, at the end, and when a buffer fills), so that
@@ -21,6 +23,7 @@ class tabu_trace {
     tabu_trace& operator=(const tabu_trace&) = delete;
 
     void append(double seconds, long long fo, int iter);
+    void append(double seconds, wide_int fo, int iter);
 
   private:
     bool on_ = false;

@@ -15,33 +15,50 @@ namespace {
 constexpr double max_seconds = 1e6;
 }  // namespace
 
+template <typename Fo>
 void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,
-                    const std::vector<int>& weights, long long capacity, long long penalty,
-                    long long& peso_v, long long& fo_v) {
+                       const std::vector<int>& weights, long long capacity, long long penalty,
+                       long long& peso_v, Fo& fo_v) {
     int j = random_index(n);
     flip(v, j);
-    book_flip(v, j, flip_delta(v, j, benefits, weights, capacity, penalty, peso_v), weights, fo_v,
-              peso_v);
+    book_flip(v, j, flip_delta<Fo>(v, j, benefits, weights, capacity, penalty, peso_v), weights,
+              fo_v, peso_v);
 }
 
+template <typename Fo>
 void shake_two_flips(int n, std::vector<int>& v, const std::vector<int>& benefits,
-                     const std::vector<int>& weights, long long capacity, long long penalty,
-                     long long& peso_v, long long& fo_v) {
+                        const std::vector<int>& weights, long long capacity, long long penalty,
+                        long long& peso_v, Fo& fo_v) {
     int i = random_index(n);
     int j = random_index_other_than(n, i);
     flip(v, i);
     flip(v, j);
-    book_pair_flip(v, i, j, pair_flip_delta(v, i, j, benefits, weights, capacity, penalty, peso_v),
+    book_pair_flip(v, i, j,
+                   pair_flip_delta<Fo>(v, i, j, benefits, weights, capacity, penalty, peso_v),
                    weights, fo_v, peso_v);
 }
 
-void vns(const instance& inst, run_state& state, const vns_parameters& params) {
+template void shake_one_flip(int, std::vector<int>&, const std::vector<int>&,
+                             const std::vector<int>&, long long, long long, long long&, long long&);
+template void shake_one_flip(int, std::vector<int>&, const std::vector<int>&,
+                             const std::vector<int>&, long long, long long, long long&, wide_int&);
+template void shake_two_flips(int, std::vector<int>&, const std::vector<int>&,
+                              const std::vector<int>&, long long, long long, long long&,
+                              long long&);
+template void shake_two_flips(int, std::vector<int>&, const std::vector<int>&,
+                              const std::vector<int>&, long long, long long, long long&, wide_int&);
+
+namespace {
+
+template <typename Fo>
+void search(const instance& inst, run_state& state, const vns_parameters& params) {
     const auto [n, benefits, weights, capacity, penalty] = figures_of(inst);
     const double time_limit = params.time_limit;
     const long max_cycles = params.max_cycles;
     std::vector<int>& s = state.s;
     long long& peso = state.peso;
-    long long& fo = state.fo;
+    fo_binding<Fo> bound(state.fo);
+    Fo& fo = bound.value;
     run_state work;
     work.s = alloc_vector(n);
     long long start = clock_now();
@@ -54,17 +71,18 @@ void vns(const instance& inst, run_state& state, const vns_parameters& params) {
         while (k <= 2) {
             copy_vector(s, work.s, n);
             work.peso = peso;
-            work.fo = fo;
+            Fo shaken = fo;
             if (k == 1) {
-                shake_one_flip(n, work.s, benefits, weights, capacity, penalty, work.peso, work.fo);
+                shake_one_flip(n, work.s, benefits, weights, capacity, penalty, work.peso, shaken);
             } else {
                 shake_two_flips(n, work.s, benefits, weights, capacity, penalty, work.peso,
-                                work.fo);
+                                shaken);
             }
+            work.fo = shaken;
             vnd(inst, work, params.vnd);
             if (fo < work.fo) {
                 copy_vector(work.s, s, n);
-                fo = work.fo;
+                fo = static_cast<Fo>(work.fo);
                 peso = work.peso;
                 k = 1;
             } else {
@@ -80,6 +98,11 @@ void vns(const instance& inst, run_state& state, const vns_parameters& params) {
                   time_limit);
     print_result_block(title, fo, peso, capacity);
     free_vector(work.s);
+}
+}  // namespace
+
+void vns(const instance& inst, run_state& state, const vns_parameters& params) {
+    with_objective_type(inst, [&](auto zero) { search<decltype(zero)>(inst, state, params); });
 }
 
 vns_parameters vns_batch_defaults() {

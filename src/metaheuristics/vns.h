@@ -8,14 +8,17 @@
 #include "model/instance.h"
 #include "model/method_descriptor.h"
 
-// Flips one random item and keeps the move whatever it costs.
+// Flips one random item and keeps the move whatever it costs. Both shakes are
+// in the objective type Fo, long long or wide_int.
+template <typename Fo>
 void shake_one_flip(int n, std::vector<int>& v, const std::vector<int>& benefits,
                     const std::vector<int>& weights, long long capacity, long long penalty,
-                    long long& peso_v, long long& fo_v);
+                    long long& peso_v, Fo& fo_v);
 // Flips two distinct random items and keeps the move whatever it costs.
+template <typename Fo>
 void shake_two_flips(int n, std::vector<int>& v, const std::vector<int>& benefits,
                      const std::vector<int>& weights, long long capacity, long long penalty,
-                     long long& peso_v, long long& fo_v);
+                     long long& peso_v, Fo& fo_v);
 
 // The menu's VNS stops on the clock after 20 seconds. A limit below 0 is off;
 // with max_cycles at 0 or more the search also stops after that many full

@@ -3,6 +3,7 @@
 #include "construction/construct_solution.h"
 #include "language/language.h"
 #include "model/solution.h"
+#include "runtime/format.h"
 #include "runtime/io.h"
 #include "runtime/random.h"
 
@@ -20,9 +21,13 @@ constexpr std::array<start_info, start_count> starts = {{
      tr_noop("o sorteio dos n itens e a soma da solução do zero, O(n)")},
 }};
 
+void print_objective(wide_int fo) {
+    out_text("funcao objetivo = ", wide_padded{fo, 3}, " \n");
+}
+
 void report_construction(const char* title, const run_state& state) {
     out_printf("%s", title);
-    out_printf("funcao objetivo = %3lld \n", state.fo);
+    print_objective(state.fo);
     print_weight_line(state.peso, state.inviabilidade);
 }
 
@@ -32,8 +37,11 @@ void random_initial_solution(const instance& inst, run_state& state) {
     state.peso = total_weight(state.s, inst.n, inst.weights);
     state.inviabilidade = excess(state.peso, inst.capacity);
     print_weight_line(state.peso, state.inviabilidade);
-    state.fo = objective(state.s, inst.n, inst.benefits, state.inviabilidade, inst.penalty);
-    out_printf("funcao objetivo = %3lld \n", state.fo);
+    with_objective_type(inst, [&](auto zero) {
+        state.fo = objective<decltype(zero)>(state.s, inst.n, inst.benefits, state.inviabilidade,
+                                             inst.penalty);
+    });
+    print_objective(state.fo);
 }
 
 }  // namespace

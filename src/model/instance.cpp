@@ -35,7 +35,9 @@ arithmetic_width objective_width(const std::vector<int>& weights, const std::vec
 void reset_run_state(const instance& inst, run_state& state) {
     state.s = alloc_vector(inst.n);
     state.grasp_best = alloc_vector(inst.n);
-    state.grasp_best_fo = nothing_recorded;
+    // Below every objective of the instance, in its own arithmetic.
+    state.grasp_best_fo = inst.width == arithmetic_width::bits_128 ? lowest_objective<wide_int>
+                                                                    : nothing_recorded;
     state.fo = 0;
     state.peso = 0;
     state.inviabilidade = 0;
@@ -53,6 +55,7 @@ instance make_instance(std::vector<int> weights, std::vector<int> benefits, long
     inst.benefits = std::move(benefits);
     inst.penalty = sum_vector(inst.weights, inst.n);
     inst.orders = order_items(inst.weights, inst.benefits, inst.n, inst.capacity);
+    inst.width = objective_width(inst.weights, inst.benefits, inst.n, inst.capacity);
     return inst;
 }
 

@@ -11,12 +11,6 @@ long long benefit_sum(const std::vector<int>& s, int n, const std::vector<int>& 
     return selected_sum(s.data(), n, benefits.data());
 }
 
-long long objective(const std::vector<int>& s, int n, const std::vector<int>& benefits,
-                    long long inviabilidade, long long penalty) {
-    count_evaluation();
-    return benefit_sum(s, n, benefits) - inviabilidade * penalty;
-}
-
 void print_weight_line(long long peso, long long inviabilidade) {
     out_text("peso dos objetos = ", padded{peso, 2}, " inviabilidade = ", inviabilidade, " \n");
 }
@@ -30,7 +24,7 @@ void print_solution(const std::vector<int>& s, int n) {
     }
 }
 
-void print_result_block(const char* title, long long fo, long long peso, long long capacity) {
+void print_result_block(const char* title, wide_int fo, long long peso, long long capacity) {
     if (!output_enabled()) {
         return;
     }

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr long long no_checkpoint = std::numeric_limits<long long>::max();
+// Below every objective, of either width.
+constexpr wide_int lowest_noted = -static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1) - 1;
 // How often the clock is read under a budget in seconds: rarely enough to cost
 // nothing beside the evaluations, often enough to stop within a millisecond or so.
 constexpr long long clock_every = 1024;
@@ -44,7 +46,7 @@ namespace evaluation_detail {
 __thread long long checkpoint = no_checkpoint;
 __thread long long left = no_checkpoint;
 __thread bool following = false;
-__thread long long best = 0;
+__thread wide_int best = 0;
 
 void checkpoint_reached() {
     if (budget_spent()) throw evaluation_budget_spent{};
@@ -65,18 +67,28 @@ long long count_slowly(long long k) {
     return allowed + take;
 }
 
-template <typename Row>
-void record_improvement(const Row& s, long long fo) {
-    best = fo;
-    if (keep_solution) best_solution.assign(s.begin(), s.end());
-    improvements.push_back({done(), seconds_since_start(), fo});
+// An improvement at the count and time given; fo by assignment, so that it
+// takes the width of whatever noted_improvement holds.
+void push_improvement(long long evaluations, double seconds, wide_int fo) {
+    noted_improvement point;
+    point.evaluations = evaluations;
+    point.seconds = seconds;
+    point.fo = fo;
+    improvements.push_back(point);
 }
 
-void improved(const std::vector<int>& s, long long fo) {
+template <typename Row>
+void record_improvement(const Row& s, wide_int fo) {
+    best = fo;
+    if (keep_solution) best_solution.assign(s.begin(), s.end());
+    push_improvement(done(), seconds_since_start(), fo);
+}
+
+void improved(const std::vector<int>& s, wide_int fo) {
     record_improvement(s, fo);
 }
 
-void improved(const std::vector<unsigned char>& s, long long fo) {
+void improved(const std::vector<unsigned char>& s, wide_int fo) {
     record_improvement(s, fo);
 }
 }  // namespace evaluation_detail
@@ -91,7 +103,7 @@ void begin_counted_run(const run_budget& b, bool follow) {
     began = clock_type::now();
     out_of_time = false;
     evaluation_detail::following = follow;
-    evaluation_detail::best = std::numeric_limits<long long>::min();
+    evaluation_detail::best = lowest_noted;
     best_solution.clear();
     improvements.clear();
     set_checkpoint(0);
@@ -139,15 +151,15 @@ double run_seconds() {
     return seconds_since_start();
 }
 
-void note_reported_improvement(long long evaluations, long long fo, double seconds) {
+void note_reported_improvement(long long evaluations, wide_int fo, double seconds) {
     if (evaluation_detail::following && fo > evaluation_detail::best) {
         evaluation_detail::best = fo;
-        improvements.push_back({evaluations, seconds, fo});
+        evaluation_detail::push_improvement(evaluations, seconds, fo);
     }
     set_checkpoint(evaluations);
 }
 
-void note_reported_solution(const std::vector<int>& s, long long fo) {
+void note_reported_solution(const std::vector<int>& s, wide_int fo) {
     if (evaluation_detail::following && fo >= evaluation_detail::best) {
         evaluation_detail::best = fo;
         if (keep_solution) best_solution = s;
@@ -158,7 +170,7 @@ const std::vector<int>& noted_best_solution() {
     return best_solution;
 }
 
-long long noted_best_fo() {
+wide_int noted_best_fo() {
     return evaluation_detail::best;
 }
 

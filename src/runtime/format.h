@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "mochila/wide.h"
+
 // A window of memory that text is written into. When the free room is too
 // small, drain is called to empty it (write it out, append it elsewhere); it
 // must leave used at 0 or end the run.
@@ -49,6 +51,18 @@ struct padded {  // %<width>lld
     long long value;
     int width;
 };
+struct wide_padded {  // as padded, for a wide_int
+    wide_int value;
+    int width;
+};
+// The padded piece of an objective of either type: a method's code is a
+// template on that type.
+inline padded padded_value(long long value, int width) {
+    return {value, width};
+}
+inline wide_padded padded_value(wide_int value, int width) {
+    return {value, width};
+}
 struct fixed {  // %<width>.<precision>f
     double value;
     int precision = 6;
@@ -119,6 +133,21 @@ inline void put_integer(text_buffer& out, long long v, int width) {
     }
     digits_before(to + length, magnitude);
 }
+
+// The same for a wide_int: a value that fits a long long is written as
+// above, byte for byte what %lld writes; a wider one has its 20 or more
+// characters, wider than any width the traces ask for.
+inline void put_wide_integer(text_buffer& out, wide_int v, int width) {
+    if (fits_long_long(v)) {
+        put_integer(out, static_cast<long long>(v), width);
+        return;
+    }
+    char digits[wide_text_size];
+    char* end = digits + wide_text_size;
+    const char* begin = wide_digits_before(end, v);
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    std::memcpy(justified_field(out, length, width), begin, length);
+}
 }  // namespace format_detail
 
 template <std::size_t N>
@@ -148,6 +177,14 @@ inline void put(text_buffer& out, std::string_view text) {
 
 inline void put(text_buffer& out, padded value) {
     format_detail::put_integer(out, value.value, value.width);
+}
+
+inline void put(text_buffer& out, wide_int value) {
+    format_detail::put_wide_integer(out, value, 0);
+}
+
+inline void put(text_buffer& out, wide_padded value) {
+    format_detail::put_wide_integer(out, value.value, value.width);
 }
 
 void put(text_buffer& out, fixed value);

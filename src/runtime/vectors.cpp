@@ -40,6 +40,10 @@ std::vector<long long> alloc_wide_vector(int k) {
     return allocate<long long>(k);
 }
 
+std::vector<wide_int> alloc_int128_vector(int k) {
+    return allocate<wide_int>(k);
+}
+
 void free_vector(std::vector<int>& v) {
     std::vector<int>().swap(v);
 }

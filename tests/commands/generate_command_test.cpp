@@ -50,9 +50,8 @@ TEST(GenerateCommand, BadValuesAndBatchOptionsAreRefusedWithStatus2) {
         {"generate", "--family", "correlated"},
         {"generate", "--index", "5", "--of", "4"},
         {"generate", "--family", "subset-sum", "--range", "0"},
-        // What the instance readers refuse: one item, and sums past the arithmetic.
+        // What the instance readers refuse: one item.
         {"generate", "--items", "1"},
-        {"generate", "--items", "10", "--range", "2000000000"},
         {"--runs", "3", "generate"},
         {"generate", "--runs", "3"},
     };
@@ -65,24 +64,19 @@ TEST(GenerateCommand, BadValuesAndBatchOptionsAreRefusedWithStatus2) {
     }
 }
 
-// Values within generate's own ranges whose instance fails the readers'
-// arithmetic check are refused with the readers' reason; just inside it (a
-// capacity near the weight sum leaves little excess to penalise) the file is
-// written and read back.
-TEST(GenerateCommand, WritesOnlyWhatTheReadersTake) {
+// Values whose instance needs 128-bit objective arithmetic, just past and
+// just within 64 bits (a capacity near the weight sum leaves little excess to
+// penalise), are written, and the batch runs every method on them.
+TEST(GenerateCommand, WritesWhatTheReadersTakePastSixtyFourBits) {
     scratch_dir dir;
-    program_result refused =
-        run_experiments_binary(dir, {"generate", "--items", "10", "--range", "2000000000"});
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err,
-              "mochila-experimentos: a instancia gerada (n = 10, R = 2000000000) seria recusada: "
-              "Instancia grande demais para aritmetica de 64 bits.\n");
-    program_result taken = run_experiments_binary(
-        dir, {"generate", "--items", "10", "--range", "2000000000", "--index", "100", "--output",
-              "g.txt"});
-    ASSERT_EQ(taken.status, 0) << taken.err;
-    program_result batch = run_experiments_binary(dir, {"--instance", "g.txt", "--optimum-only"});
-    EXPECT_EQ(batch.status, 0) << batch.err;
+    for (const char* index : {"1", "100"}) {
+        program_result written = run_experiments_binary(
+            dir, {"generate", "--items", "10", "--range", "2000000000", "--index", index,
+                  "--output", "g.txt"});
+        ASSERT_EQ(written.status, 0) << written.err;
+        program_result batch = run_experiments_binary(dir, {"--instance", "g.txt", "--runs", "2"});
+        EXPECT_EQ(batch.status, 0) << batch.err;
+    }
 }
 
 TEST(GenerateCommand, HelpStatesTheFormulas) {

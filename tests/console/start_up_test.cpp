@@ -58,15 +58,6 @@ const failure_case failure_cases[] = {
      "O Arquivo %s/beneficio50.txt contem valor invalido.\n"},
     {"both_invalid_names_weights_first", "-1\n", "-1\n",
      "O Arquivo %s/peso50.txt contem valor invalido.\n"},
-    // W = 3037000504 over a capacity of 10: W * (W - 10) + B is 2^63, one past
-    // the largest value of 64 bits.
-    {"objective_overflows", "2147483647 889516857\n", "2147483647 2147483647 1633559538\n",
-     "Instancia grande demais para aritmetica de 64 bits.\n"},
-    // W * (W - C) would overflow 64 bits itself; the guard must not.
-    {"square_beyond_64_bits", "2147483647 2147483647 2147483647 2147483647 2147483647\n", "1\n",
-     "Instancia grande demais para aritmetica de 64 bits.\n"},
-    {"weights_sum_beyond_int", "2147483647 2147483647\n", "1\n",
-     "Instancia grande demais para aritmetica de 64 bits.\n"},
 };
 
 class StartUpFailure : public testing::TestWithParam<failure_case> {};
@@ -97,16 +88,38 @@ INSTANTIATE_TEST_SUITE_P(Instances, StartUpFailure, testing::ValuesIn(failure_ca
                              return std::string(info.param.name);
                          });
 
-TEST(StartUp, AcceptsTheLargestInstanceThatFits) {
-    // 3037000504 * (3037000504 - 10) + 5928526831 = 2^63 - 1 still fits.
-    scratch_dir dir;
-    dir.write("peso50.txt", "2147483647 889516857\n");
-    dir.write("beneficio50.txt", "2147483647 2147483647 1633559537\n");
-    instance inst;
-    run_state state;
-    console_capture console;
-    EXPECT_EQ(start_up_status(dir, inst, state), -1);
-    EXPECT_EQ(inst.penalty, 3037000504LL);
+// An instance within 64 bits runs in them; one past them, in 128 bits, its
+// start-up silent as for any other.
+TEST(StartUp, ChoosesTheArithmeticTheInstanceNeeds) {
+    const struct {
+        const char* name;
+        const char* weights;
+        const char* benefits;
+        arithmetic_width width;
+    } cases[] = {
+        // 3037000504 * (3037000504 - 10) + 5928526831 = 2^63 - 1 still fits.
+        {"the_largest_that_fits", "2147483647 889516857\n", "2147483647 2147483647 1633559537\n",
+         arithmetic_width::bits_64},
+        // One more: 2^63.
+        {"one_past_it", "2147483647 889516857\n", "2147483647 2147483647 1633559538\n",
+         arithmetic_width::bits_128},
+        // W * (W - C) would overflow 64 bits itself.
+        {"square_beyond_64_bits", "2147483647 2147483647 2147483647 2147483647 2147483647\n",
+         "1\n", arithmetic_width::bits_128},
+        {"weights_sum_beyond_int", "2147483647 2147483647\n", "1\n", arithmetic_width::bits_128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir dir;
+        dir.write("peso50.txt", c.weights);
+        dir.write("beneficio50.txt", c.benefits);
+        instance inst;
+        run_state state;
+        console_capture console;
+        EXPECT_EQ(start_up_status(dir, inst, state), -1);
+        EXPECT_EQ(inst.width, c.width);
+        EXPECT_EQ(console.output(), "");
+    }
 }
 
 TEST(StartUp, AnInstancePathThatIsADirectoryCannotBeOpened) {

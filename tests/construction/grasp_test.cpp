@@ -11,6 +11,7 @@
 #include "model/solution.h"
 #include "runtime/random.h"
 #include "support/test_support.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -109,6 +110,29 @@ TEST_F(Grasp, ABetterConstructionReplacesTheEarlierBest) {
     EXPECT_EQ(st.grasp_best_fo, 90);
     EXPECT_EQ(st.s, (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(st.peso, 100);
+}
+
+// Past 64 bits the starts and GRASP score their constructions in 128 bits;
+// GRASP's best across uses is kept with its objective too, even where every
+// construction scores below -2^63 (a negative capacity).
+TEST(WideConstruction, StartsAndGraspLeaveTheObjectivesOfTheirSolutions) {
+    parameter_values values;
+    values.set("grasp_iterations", 3LL);
+    values.set("grasp_alpha", 0.5);
+    for (const tiny_instance& wide : wide_instances()) {
+        SCOPED_TRACE(wide.name);
+        for (int start = 0; start < start_count; start++) {
+            console_capture console;
+            seed_generator(1000);
+            run_state st;
+            reset_run_state(wide.inst, st);
+            make_initial_solution(static_cast<start_kind>(start), wide.inst, st);
+            expect_exact_figures(wide.inst, st);
+        }
+        run_state st = run_on_wide(wide.inst, "grasp", start_kind::greedy, values, 5);
+        expect_exact_figures(wide.inst, st);
+        EXPECT_TRUE(st.grasp_best_fo == wide_objective_of(wide.inst, st.grasp_best));
+    }
 }
 
 }  // namespace

@@ -106,12 +106,11 @@ TEST(ConsoleInstanceFile, IsTheMenusInstanceOrItsFailure) {
         {"2 3\n4 1\n5 x\n", "i.txt:3: peso: esperado um inteiro, encontrado \"x\"\n", 1},
         {"1 3\n4 1\n", "i.txt: a instancia tem 1 item; os metodos precisam de ao menos 2.\n", 1},
         {"2 9223372036854775807\n4 2147483647\n5 2147483647\n", "", 0},
-        {"2 0\n2147483647 2147483647\n2147483647 2147483647\n",
-         "Instancia grande demais para aritmetica de 64 bits.\n", 1},
+        // Past 64 bits the menu runs in 128.
+        {"2 0\n2147483647 2147483647\n2147483647 2147483647\n", "", 0},
         // W * W + B exactly 2^63 - 1, then one more.
         {"3 0\n2147483647 2147483647\n2147483647 889516852\n1633559512 0\n", "", 0},
-        {"3 0\n2147483647 2147483647\n2147483647 889516852\n1633559513 0\n",
-         "Instancia grande demais para aritmetica de 64 bits.\n", 1},
+        {"3 0\n2147483647 2147483647\n2147483647 889516852\n1633559513 0\n", "", 0},
     };
     for (const file_case& c : cases) {
         scratch_dir dir;

@@ -81,7 +81,7 @@ TEST_P(TabuTraceFile, ThatCannotBeUsedEndsTheRunWithItsMessageAndStatusOne) {
     ASSERT_NE(start.fo, 0);
     program_result r = run_mochila(dir, "1\n3\n5\n0\n", options);
     EXPECT_EQ(r.out, main_menu + initial_menu + random_start_report(start) + main_menu +
-                         format("\nIniciando a Busca Tabu com fo = %lld\n", start.fo) +
+                         format("\nIniciando a Busca Tabu com fo = %lld\n", static_cast<long long>(start.fo)) +
                          format("peso dos objetos = %2lld inviabilidade = %lld \n", start.peso,
                                 start.inviabilidade) +
                          "O arquivo valordefoBT.out nao pode ser aberto");

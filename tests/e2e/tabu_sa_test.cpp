@@ -22,6 +22,8 @@
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/text.h"
+#include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -306,6 +308,111 @@ TEST(TabuTraceFileSession, AFifoIsWrittenAsOneStream) {
     };
     EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 22);
     EXPECT_EQ(without_times(seen), without_times(plain.read("valordefoBT.out")));
+}
+
+// Fifty items, a third of them near 2^31, in the menu's knapsack of 100: the
+// random start's objective is near -10^21, and every figure the tabu search
+// prints is checked against the objective recomputed in __int128 from the
+// solution that the trace itself says the search holds.
+TEST(WideTabuSession, EveryPrintedObjectiveAndDeltaIsExact) {
+    std::vector<int> weights;
+    std::vector<int> benefits;
+    for (int i = 0; i < 50; i++) {
+        weights.push_back(i % 3 == 0 ? 2147483647 - 1000 * i : 1 + (i * 17 + 5) % 29);
+        benefits.push_back(i % 7 == 0 ? 2147483000 + i : 1 + (i * 23 + 11) % 37);
+    }
+    const instance inst = make_instance(weights, benefits, default_capacity);
+    ASSERT_EQ(inst.width, arithmetic_width::bits_128);
+    scratch_dir dir;
+    dir.write_instance(weights, benefits);
+    program_result r = run_mochila(dir, "1\n3\n5\n0\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    // The start's bits depend on the item count alone; its figures are
+    // recomputed here, in 128 bits.
+    std::vector<int> s = expected_random_start(std::vector<int>(50, 1), std::vector<int>(50, 1)).s;
+    const wide_int start_fo = wide_objective_of(inst, s);
+    ASSERT_FALSE(fits_long_long(start_fo));
+    const long long start_peso = weight_of(inst, s);
+    EXPECT_NE(r.out.find("Solucao aleatoria:\npeso dos objetos = " + std::to_string(start_peso) +
+                         " inviabilidade = " + std::to_string(start_peso - default_capacity) +
+                         " \nfuncao objetivo = " + wide_text(start_fo) + " \n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\nIniciando a Busca Tabu com fo = " + wide_text(start_fo) + "\n"),
+              std::string::npos);
+
+    // As %<width>lld would write it, from the value's decimal text.
+    auto padded_text = [](wide_int v, std::size_t width) {
+        const std::string text = wide_text(v);
+        return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+    };
+    // Each iteration: the n deltas of the solution held, then the move taken.
+    const std::vector<std::string> lines = split_lines(r.out);
+    std::vector<wide_int> held_fo = {start_fo};
+    wide_int best = start_fo;
+    std::vector<wide_int> deltas;
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k] != tabu_banner.substr(0, tabu_banner.size() - 1)) {
+        const std::string& line = lines[k++];
+        const std::string delta_head = "delta = ";
+        const std::string move_head = "delta do melhor vizinho = ";
+        const std::string best_head = "****** fo_star = ";
+        if (line.compare(0, delta_head.size(), delta_head) == 0) {
+            const int j = static_cast<int>(deltas.size());
+            ASSERT_LT(j, inst.n) << line;
+            std::vector<int> v = s;
+            v[j] = v[j] == 0;
+            deltas.push_back(wide_objective_of(inst, v) - held_fo.back());
+            EXPECT_EQ(line, delta_head + padded_text(deltas.back(), 5))
+                << "item " << j << " of iteration " << held_fo.size();
+        } else if (line.compare(0, move_head.size(), move_head) == 0) {
+            ASSERT_EQ(deltas.size(), static_cast<std::size_t>(inst.n));
+            const std::size_t at = line.find(" melhor posicao = ");
+            const std::size_t bit_at = line.find(" valor bit = ");
+            ASSERT_NE(bit_at, std::string::npos) << line;
+            wide_int delta = 0;
+            ASSERT_TRUE(parse_wide(line.substr(move_head.size(), at - move_head.size()), delta));
+            const int pos = std::stoi(line.substr(at + 18, bit_at - at - 18));
+            const int bit = std::stoi(line.substr(bit_at + 13));
+            EXPECT_TRUE(delta == deltas[static_cast<std::size_t>(pos)]) << line;
+            s[pos] = bit;
+            held_fo.push_back(wide_objective_of(inst, s));
+            deltas.clear();
+        } else if (line.compare(0, best_head.size(), best_head) == 0) {
+            EXPECT_TRUE(held_fo.back() > best) << line;
+            best = held_fo.back();
+            EXPECT_EQ(line, best_head + padded_text(best, 3) + " **********");
+        }
+    }
+    ASSERT_GT(held_fo.size(), 2u);
+    k++;  // past the banner
+    ASSERT_LT(k + static_cast<std::size_t>(inst.n), lines.size());
+
+    // The best solution's listing, and its objective as the closing line says.
+    std::vector<int> s_star;
+    for (int i = 0; i < inst.n; i++) {
+        const std::string& line = lines[k + static_cast<std::size_t>(i)];
+        ASSERT_EQ(line.substr(0, 2), "s[") << line;
+        s_star.push_back(line[line.size() - 2] - '0');
+    }
+    EXPECT_TRUE(wide_objective_of(inst, s_star) == best);
+    EXPECT_NE(r.out.find("Saindo da Busca Tabu com fo_star = " + wide_text(best) + "\n"),
+              std::string::npos);
+
+    // The trace file: the start, each iteration's objective, the last again.
+    std::vector<wide_int> traced;
+    for (const std::string& line : split_lines(dir.read("valordefoBT.out"))) {
+        const std::size_t tab = line.rfind('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string fo = line.substr(tab + 1);
+        fo.erase(0, fo.find_first_not_of(' '));
+        wide_int value = 0;
+        ASSERT_TRUE(parse_wide(fo, value)) << line;
+        traced.push_back(value);
+    }
+    held_fo.push_back(held_fo.back());
+    EXPECT_TRUE(traced == held_fo);
 }
 
 }  // namespace

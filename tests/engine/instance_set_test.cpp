@@ -1,11 +1,14 @@
 // Batches over the instance files of --instance, run through the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "model/wide.h"
 #include "support/experiments_support.h"
+#include "support/text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -170,6 +173,62 @@ TEST(InstanceSet, BeyondSixtyFourBitsTheOptimumAloneIsComputed) {
     }
 }
 
+// Weights near 2^31 beside a capacity of 10: an excess costs up to W^2, past
+// 2^63, so every run is made in 128 bits. Each row of the CSV must be a
+// solution of the instance: its (fo, peso) one of the 2^6 subsets', computed
+// here in __int128 item by item. The budget of one evaluation keeps random
+// starts, far below -2^63.
+TEST(InstanceSet, BeyondSixtyFourBitsEveryMethodRunsExactly) {
+    const std::vector<int> p = {5, 7, 3, 4, 9, 2};
+    const std::vector<int> w = {2147483647, 2147483600, 4, 5, 2000000000, 3};
+    const long long capacity = 10;
+    std::string file = "6 10\n";
+    long long penalty = 0;
+    for (std::size_t i = 0; i < p.size(); i++) {
+        file += std::to_string(p[i]) + " " + std::to_string(w[i]) + "\n";
+        penalty += w[i];
+    }
+    std::vector<std::pair<std::string, std::string>> subsets;
+    for (unsigned mask = 0; mask < 64; mask++) {
+        long long peso = 0;
+        wide_int benefit = 0;
+        for (std::size_t i = 0; i < p.size(); i++) {
+            if (mask >> i & 1) {
+                peso += w[i];
+                benefit += p[i];
+            }
+        }
+        wide_int fo = benefit - static_cast<wide_int>(penalty) * (peso > capacity ? peso - capacity : 0);
+        subsets.emplace_back(wide_text(fo), std::to_string(peso));
+    }
+    scratch_dir dir;
+    dir.write("wide6.txt", file);
+    const std::vector<std::vector<std::string>> batches = {
+        {"--instance", "wide6.txt", "--runs", "3", "--start", "aleatoria", "--csv", "r.csv"},
+        {"--instance", "wide6.txt", "--runs", "3", "--start", "aleatoria", "--budget-evaluations",
+         "1", "--csv", "r.csv"}};
+    bool below_64_bits = false;
+    for (const std::vector<std::string>& args : batches) {
+        program_result r = run_experiments_binary(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string csv = dir.read("r.csv");
+        const std::vector<std::string> fo = csv_column(csv, "fo");
+        const std::vector<std::string> peso = csv_column(csv, "peso");
+        const std::vector<std::string> status = csv_column(csv, "status");
+        ASSERT_EQ(fo.size(), 30u);
+        for (std::size_t k = 0; k < fo.size(); k++) {
+            EXPECT_EQ(status[k], "ok");
+            EXPECT_NE(std::find(subsets.begin(), subsets.end(), std::make_pair(fo[k], peso[k])),
+                      subsets.end())
+                << "row " << k << ": fo " << fo[k] << ", peso " << peso[k];
+            wide_int value = 0;
+            ASSERT_TRUE(parse_wide(fo[k], value)) << fo[k];
+            below_64_bits = below_64_bits || !fits_long_long(value);
+        }
+    }
+    EXPECT_TRUE(below_64_bits);
+}
+
 struct refusal_case {
     const char* title;
     std::vector<std::string> args;
@@ -204,8 +263,6 @@ const refusal_case refusals[] = {
     {"one_item", {"--instance", "one.txt"}, 1,
      "mochila-experimentos: one.txt: a instancia tem 1 item; os metodos precisam de ao menos "
      "2.\n"},
-    {"beyond_64_bits_where_methods_run", {"--instance", "wide.txt"}, 1,
-     "mochila-experimentos: wide.txt: Instancia grande demais para aritmetica de 64 bits.\n"},
     {"missing_file", {"--instance", "nope.txt"}, 1,
      "mochila-experimentos: nope.txt: o arquivo nao pode ser aberto\n"},
     {"empty_folder", {"--instance", "empty"}, 1,

@@ -16,6 +16,7 @@
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -337,5 +338,43 @@ INSTANTIATE_TEST_SUITE_P(
                     // Nearly full, so that a pair can go over a capacity near the total.
                     pair_pass_shape{"HeavyItems", 200, 12, 5, 1000000000, 90, false}),
     [](const testing::TestParamInfo<pair_pass_shape>& info) { return info.param.name; });
+
+// On instances past 64 bits every local search runs in 128-bit arithmetic: it
+// leaves the objective its solution scores, recomputed from the bits, and a
+// descent over a whole neighbourhood stops where no neighbour is better.
+struct wide_search_case {
+    const char* method;
+    double descent_sample;  // 1: the sampled descent looks at every flip
+    bool single_flip_optimal;
+    bool pair_flip_optimal;
+};
+
+void PrintTo(const wide_search_case& c, std::ostream* os) {
+    *os << c.method;
+}
+
+class WideLocalSearch : public testing::TestWithParam<wide_search_case> {};
+
+TEST_P(WideLocalSearch, EndsOnTheFiguresOfItsSolutionComputedInWideArithmetic) {
+    const wide_search_case& c = GetParam();
+    parameter_values values;
+    values.set("descent_sample", c.descent_sample);
+    expect_exact_wide_runs(c.method, values, [&c](const instance& inst, const run_state& st) {
+        if (c.single_flip_optimal) {
+            EXPECT_TRUE(no_better_single_flip(inst, st.s));
+        }
+        if (c.pair_flip_optimal) {
+            EXPECT_TRUE(no_better_pair_flip(inst, st.s));
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, WideLocalSearch,
+                         testing::Values(wide_search_case{"descida1", 1.0, true, false},
+                                         wide_search_case{"descida1", 0.5, false, false},
+                                         wide_search_case{"descida2", 0.8, false, true},
+                                         wide_search_case{"randomica", 0.8, false, false},
+                                         wide_search_case{"nao-ascendente", 0.8, false, false},
+                                         wide_search_case{"vnd", 1.0, true, true}));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -302,6 +303,12 @@ TEST_F(GeneticRun, EveryEvaluatedIndividualIsFeasible) {
         EXPECT_GE(f, 0);
     }
     EXPECT_EQ(console.output().find("reparado : fo = -"), std::string::npos);
+}
+
+// Past 64 bits the unrepaired individuals score below -2^63; the best kept is
+// scored as its bits say.
+TEST(WideGeneticAlgorithm, LeavesTheObjectiveOfItsBestIndividual) {
+    expect_exact_wide_runs("ag", parameter_values{});
 }
 
 }  // namespace

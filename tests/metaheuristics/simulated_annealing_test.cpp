@@ -17,6 +17,7 @@
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -258,5 +259,11 @@ TEST_P(SaRandomStart, InstallsTheBestItPrintedWithConsistentFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SaRandomStart, ::testing::Values(1000u, 7u, 42u));
+
+// Past 64 bits every move's delta is below -2^63 or above 2^63 in places; the
+// annealing leaves its best solution with the objective recomputed from it.
+TEST(WideAnnealing, LeavesTheObjectiveOfItsBestSolution) {
+    expect_exact_wide_runs("sa", parameter_values{});
+}
 
 }  // namespace

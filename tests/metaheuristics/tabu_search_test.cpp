@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 #include "support/text.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ search_run run_search(const instance& p, std::vector<int> s, const char* trace_p
     run_state st = evaluated(p, std::move(s));
     console_capture console(input);
     tabu_search(p, st, tabu_parameters{tabu_size, bt_max, trace_path}, console.report());
-    return {st.s, st.peso, st.fo, st.inviabilidade, console.output(), console.remaining_input()};
+    return {st.s, st.peso, static_cast<long long>(st.fo), st.inviabilidade, console.output(), console.remaining_input()};
 }
 
 struct trace_line {
@@ -366,5 +367,13 @@ TEST_P(TabuSearchRandomStart, InstallsTheBestOfItsTraceWithConsistentFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TabuSearchRandomStart, ::testing::Values(1000u, 7u, 42u, 99u));
+
+// Past 64 bits the search runs in 128-bit arithmetic: it ends on the best
+// solution it met, with that solution's objective recomputed from its bits.
+TEST(WideTabuSearch, LeavesTheObjectiveOfItsBestSolution) {
+    parameter_values values;
+    values.set("tabu_trace", std::string());
+    expect_exact_wide_runs("tabu", values);
+}
 
 }  // namespace

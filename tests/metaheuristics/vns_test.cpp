@@ -16,6 +16,7 @@
 #include "support/reports.h"
 #include "support/test_support.h"
 #include "support/tiny_instances.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ run_result run_vns(const instance& p, const std::vector<int>& start, double time
         run_context context(settings);
         vns(p, st, params);
     }
-    return {st.s, st.peso, st.fo, out};
+    return {st.s, st.peso, static_cast<long long>(st.fo), out};
 }
 
 TEST(Vns, MovesOnlyToStrictlyBetterResultsSoFoNeverDecreases) {
@@ -239,6 +240,18 @@ TEST(Vns, CycleCapStopsAReproducibleRun) {
     run_result longer = run_vns(eight, eight_starts[1], 1e9, 3);
     EXPECT_EQ(first.out, again.out);
     EXPECT_GT(vnd_results(longer.out).size(), vnd_results(first.out).size());
+}
+
+// Past 64 bits the shakes and the VND run in 128-bit arithmetic; the VNS ends
+// on a solution no single or pair flip improves (its VND examines every flip).
+TEST(WideVns, EndsOnALocalOptimumWithItsObjective) {
+    parameter_values values;
+    values.set("vns_cycles", 5LL);
+    values.set("descent_sample", 1.0);
+    expect_exact_wide_runs("vns", values, [](const instance& inst, const run_state& st) {
+        EXPECT_TRUE(no_better_single_flip(inst, st.s));
+        EXPECT_TRUE(no_better_pair_flip(inst, st.s));
+    });
 }
 
 }  // namespace

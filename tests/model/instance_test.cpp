@@ -58,15 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
                    arithmetic_width::bits_128}),
     [](const ::testing::TestParamInfo<width_case>& info) { return std::string(info.param.what); });
 
-// The vectors' sums are what is judged: the bound's two sides as items.
+// The vectors' sums are what is judged: the bound's two sides as items. The
+// instance made of them keeps the width its runs compute in, and a fresh run
+// state's GRASP best is below every objective of that width.
 TEST(ObjectiveWidth, OfTheItemsIsThatOfTheirSums) {
     std::vector<int> weights = {2147483647, 889516852, 0};
     std::vector<int> benefits = {2147483647, 2147483647, 1633559512};
     EXPECT_EQ(objective_width(weights, benefits, 3, 0), arithmetic_width::bits_64);
     EXPECT_TRUE(fits_64_bit_arithmetic(weights, benefits, 3, 0));
+    EXPECT_EQ(make_instance(weights, benefits, 0).width, arithmetic_width::bits_64);
+    run_state st;
+    reset_run_state(make_instance(weights, benefits, 0), st);
+    EXPECT_TRUE(st.grasp_best_fo == nothing_recorded);
     benefits[2]++;
     EXPECT_EQ(objective_width(weights, benefits, 3, 0), arithmetic_width::bits_128);
     EXPECT_FALSE(fits_64_bit_arithmetic(weights, benefits, 3, 0));
+    EXPECT_EQ(make_instance(weights, benefits, 0).width, arithmetic_width::bits_128);
+    reset_run_state(make_instance(weights, benefits, 0), st);
+    EXPECT_TRUE(st.grasp_best_fo < -static_cast<wide_int>(2147483647) * 2147483647 * 2147483647 * 3);
 }
 
 // Refused by 32-bit arithmetic (W * (W - C) = 46361 * 46351 > 2^31), it runs

@@ -7,6 +7,7 @@
 #include "model/instance.h"
 #include "runtime/vectors.h"
 #include "support/test_support.h"
+#include "support/wide_instances.h"
 
 namespace {
 
@@ -99,6 +100,44 @@ INSTANTIATE_TEST_SUITE_P(Solutions, Delta, testing::ValuesIn(delta_cases),
                          [](const testing::TestParamInfo<delta_case>& info) {
                              return std::string(info.param.name);
                          });
+
+// On instances past 64 bits the moves and the objective in wide_int give what
+// the objective recomputed item by item in __int128 gives, for every subset
+// of the first eight items (the rest in) and every single and pair flip.
+TEST(WideMoves, EqualTheChangeOfTheObjectiveRecomputedInWideArithmetic) {
+    for (const tiny_instance& wide : wide_instances()) {
+        SCOPED_TRACE(wide.name);
+        const instance& p = wide.inst;
+        const int n = p.n;
+        const int varied = n < 8 ? n : 8;
+        for (int mask = 0; mask < (1 << varied); mask++) {
+            std::vector<int> s(static_cast<std::size_t>(n), 1);
+            for (int k = 0; k < varied; k++) {
+                s[k] = (mask >> k) & 1;
+            }
+            const long long peso = total_weight(s, n, p.weights);
+            const wide_int before = wide_objective_of(p, s);
+            ASSERT_TRUE(objective<wide_int>(s, n, p.benefits, excess(peso, p.capacity),
+                                            p.penalty) == before)
+                << "mask " << mask;
+            for (int i = 0; i < n; i++) {
+                std::vector<int> v = s;
+                flip(v, i);
+                wide_int delta =
+                    flip_delta<wide_int>(v, i, p.benefits, p.weights, p.capacity, p.penalty, peso);
+                EXPECT_TRUE(delta == wide_objective_of(p, v) - before) << "mask " << mask << " item " << i;
+                for (int j = i + 1; j < n; j++) {
+                    std::vector<int> w = v;
+                    flip(w, j);
+                    wide_int pair = pair_flip_delta<wide_int>(w, i, j, p.benefits, p.weights,
+                                                              p.capacity, p.penalty, peso);
+                    EXPECT_TRUE(pair == wide_objective_of(p, w) - before)
+                        << "mask " << mask << " items " << i << ", " << j;
+                }
+            }
+        }
+    }
+}
 
 TEST(Evaluation, ExcessIsZeroUpToTheCapacity) {
     EXPECT_EQ(excess(99, 100), 0);

@@ -128,6 +128,28 @@ TEST(Evaluations, NotedSolutionsKeepTheBestAndWhenItCame) {
     EXPECT_TRUE(noted_improvements().empty());
 }
 
+// A run past 64 bits is followed in its own width: the first solution, far
+// below -2^63, is noted, and so is one past 2^63 after a long long one; the
+// best kept is exact, and a nested run puts it back whole.
+TEST(Evaluations, NotedSolutionsPastSixtyFourBitsKeepTheBestExactly) {
+    const wide_int far_below = -(static_cast<wide_int>(1) << 100) - 3;
+    const wide_int far_above = (static_cast<wide_int>(1) << 70) + 5;
+    run_context run(counted({100, -1.0}, true));
+    note_solution({0, 0}, far_below);
+    EXPECT_TRUE(noted_best_fo() == far_below);
+    note_solution({1, 0}, 7LL);
+    note_byte_solution({0, 1}, far_above);
+    note_solution({1, 1}, far_above - 1);
+    EXPECT_TRUE(noted_best_fo() == far_above);
+    EXPECT_EQ(noted_best_solution(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(noted_improvements().size(), 3u);
+    {
+        run_context inner(counted({}, true));
+        note_solution({1, 1}, far_above + 1);
+    }
+    EXPECT_TRUE(noted_best_fo() == far_above);
+}
+
 // Three items of weight 1 in a knapsack of 3: the greedy start takes them all,
 // which is optimal, and every flip or pair of flips loses.
 instance all_fit() {

@@ -171,15 +171,24 @@ TEST(FormatTo, StarWidthsAndPrecisionsAsSnprintf) {
 }
 
 TEST(FormatPieces, AsTheirPrintfConversions) {
+    // A wide_int that fits a long long is written as %lld writes it too.
     for (long long v : integers) {
         for (int width : {0, 2, 3, 5, 30, 200}) {
+            const std::string expected =
+                by_snprintf(("%" + std::to_string(width) + "lld").c_str(), v);
             string_text out;
             put(out.buffer(), padded{v, width});
-            EXPECT_EQ(out.text(), by_snprintf(("%" + std::to_string(width) + "lld").c_str(), v));
+            EXPECT_EQ(out.text(), expected);
+            string_text wide;
+            put(wide.buffer(), wide_padded{v, width});
+            EXPECT_EQ(wide.text(), expected);
         }
         string_text plain;
         put(plain.buffer(), v);
         EXPECT_EQ(plain.text(), by_snprintf("%lld", v));
+        string_text wide;
+        put(wide.buffer(), static_cast<wide_int>(v));
+        EXPECT_EQ(wide.text(), by_snprintf("%lld", v));
     }
     for (double v : reals) {
         for (int precision : {0, 2, 3, 6}) {
@@ -196,6 +205,37 @@ TEST(FormatPieces, AsTheirPrintfConversions) {
     put(literal.buffer(), "beneficio_relativo = ");
     put(literal.buffer(), fixed{std::numeric_limits<double>::infinity(), 6, 2});
     EXPECT_EQ(literal.text(), "beneficio_relativo = inf");
+}
+
+// A wide_int past a long long: its digits (from their known text),
+// right-justified at every width.
+TEST(FormatPieces, WideIntegersPastALongLong) {
+    const wide_int ten_to_the_30 = static_cast<wide_int>(1000000000000000LL) * 1000000000000000LL;
+    const wide_int most = static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
+    const struct {
+        wide_int value;
+        std::string text;
+    } past[] = {
+        {static_cast<wide_int>(LLONG_MAX) + 1, "9223372036854775808"},
+        {static_cast<wide_int>(LLONG_MIN) - 1, "-9223372036854775809"},
+        {ten_to_the_30, "1000000000000000000000000000000"},
+        {-ten_to_the_30, "-1000000000000000000000000000000"},
+        {most, "170141183460469231731687303715884105727"},
+        {-most - 1, "-170141183460469231731687303715884105728"},
+    };
+    for (const auto& c : past) {
+        for (int width : {0, 5, 40, 41, 200}) {
+            std::size_t pad = static_cast<std::size_t>(width) > c.text.size()
+                                  ? static_cast<std::size_t>(width) - c.text.size()
+                                  : 0;
+            string_text out;
+            put(out.buffer(), wide_padded{c.value, width});
+            EXPECT_EQ(out.text(), std::string(pad, ' ') + c.text) << "width " << width;
+        }
+        string_text plain;
+        put(plain.buffer(), c.value);
+        EXPECT_EQ(plain.text(), c.text);
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string random_start_report(const run_state& st) {
     return format(
         "Solucao aleatoria:\npeso dos objetos = %2lld inviabilidade = %lld \n"
         "funcao objetivo = %3lld \n",
-        st.peso, st.inviabilidade, st.fo);
+        st.peso, st.inviabilidade, static_cast<long long>(st.fo));
 }
 
 std::string solution_listing(const std::vector<int>& s) {
