@@ -27,23 +27,54 @@ long long hamming_distance(const std::vector<int>& a, const std::vector<int>& b,
 
 namespace {
 
+// What the batch computes of a final solution in one pass over it, its bits
+// checked on the way: for a short run at 10,000 items, these passes are most
+// of its cost, so there is one, in blocks and without a branch per item.
+struct solution_sums {
+    bool binary = false;  // every entry 0 or 1
+    long long peso = 0;
+    long long benefit = 0;
+};
+
+solution_sums sums_of(const std::vector<int>& s, const instance& inst) {
+    const int n = static_cast<int>(s.size());
+    const int* w = inst.weights.data();
+    const int* b = inst.benefits.data();
+    unsigned high = 0;  // the bits above the lowest, of every entry
+    long long peso = 0;
+    long long benefit = 0;
+    auto add = [&](int i) {
+        const int in = -static_cast<int>(s[i] != 0);
+        high |= static_cast<unsigned>(s[i]) & ~1u;
+        peso += w[i] & in;
+        benefit += b[i] & in;
+    };
+    int i = 0;
+    for (; i + item_block <= n; i += item_block) {
+        for (int k = 0; k < item_block; k++) {
+            add(i + k);
+        }
+    }
+    for (; i < n; i++) {
+        add(i);
+    }
+    return {high == 0, peso, benefit};
+}
+
 // The final solution's objective and weight as the batch computes them: a
 // method (one of a user's, or a command's) that left others has failed.
 void check_final_solution(const instance& inst, const run_result& result, failed_run& failed) {
     const std::vector<int>& s = result.solution;
-    bool binary = s.size() == static_cast<std::size_t>(inst.n);
-    for (std::size_t i = 0; binary && i < s.size(); i++) {
-        binary = s[i] == 0 || s[i] == 1;
-    }
-    if (!binary) {
+    const solution_sums sums = s.size() == static_cast<std::size_t>(inst.n) ? sums_of(s, inst)
+                                                                           : solution_sums{};
+    if (!sums.binary) {
         failed = {"wrong-claim", "a solucao final nao e um vetor 0/1 de " + std::to_string(inst.n) +
                                      " itens"};
         return;
     }
-    long long peso = total_weight(s, inst.n, inst.weights);
+    const long long peso = sums.peso;
     // In 128 bits, as exact as the method's value on any instance.
-    wide_int fo = benefit_sum(s, inst.n, inst.benefits) -
-                  static_cast<wide_int>(inst.penalty) * excess(peso, inst.capacity);
+    wide_int fo = sums.benefit - static_cast<wide_int>(inst.penalty) * excess(peso, inst.capacity);
     if (fo != result.fo || peso != result.peso) {
         failed = {"wrong-claim", "a solucao final vale " + wide_text(fo) + " e pesa " +
                                      std::to_string(peso) + ", nao " + wide_text(result.fo) +

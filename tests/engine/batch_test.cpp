@@ -240,3 +240,66 @@ TEST(MethodNames, RoundTripAndRejectUnknown) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a method leaves is checked against its solution, counted again in one
+// pass over it: each lie below is a failed run, with its reason; the honest
+// leaving (on an instance longer than a block of items, so that both the
+// blocks and the rest are read) counts.
+struct leaving_case {
+    const char* name;
+    std::function<void(run_state&)> leave;
+    const char* status;
+    const char* message;
+};
+
+void PrintTo(const leaving_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FinalSolutionCheck : public ::testing::TestWithParam<leaving_case> {};
+
+TEST_P(FinalSolutionCheck, KeepsOnlyWhatTheSolutionIsWorth) {
+    std::vector<int> weights, benefits;
+    for (int i = 0; i < 19; i++) {
+        weights.push_back(i + 1);
+        benefits.push_back(2 * i + 3);
+    }
+    const instance inst = make_instance(weights, benefits, 30);
+    method_descriptor m;
+    m.name = "deixa";
+    const leaving_case& c = GetParam();
+    m.run = [&c](const method_call& call) {
+        // Items 0, 17 and 18 in: weight 1 + 18 + 19 = 38, excess 8.
+        call.state.s.assign(call.inst.n, 0);
+        call.state.s[0] = call.state.s[17] = call.state.s[18] = 1;
+        call.state.peso = 38;
+        call.state.fo = 3 + 37 + 39 - 8 * call.inst.penalty;
+        c.leave(call.state);
+    };
+    const run_result r = silent_run(inst, m, start_kind::greedy, 1, {});
+    EXPECT_EQ(r.failure_status, c.status);
+    EXPECT_EQ(r.failure_message, c.message);
+}
+
+const leaving_case leavings[] = {
+    {"honest", [](run_state&) {}, "", ""},
+    {"an_entry_of_2", [](run_state& st) { st.s[16] = 2; }, "wrong-claim",
+     "a solucao final nao e um vetor 0/1 de 19 itens"},
+    {"a_negative_entry", [](run_state& st) { st.s[3] = -1; }, "wrong-claim",
+     "a solucao final nao e um vetor 0/1 de 19 itens"},
+    {"one_item_short", [](run_state& st) { st.s.pop_back(); }, "wrong-claim",
+     "a solucao final nao e um vetor 0/1 de 19 itens"},
+    {"objective_one_too_high", [](run_state& st) { st.fo += 1; }, "wrong-claim",
+     "a solucao final vale -1441 e pesa 38, nao -1440 e 38 como o metodo deixou"},
+    {"weight_not_its_own", [](run_state& st) { st.peso = 37; }, "wrong-claim",
+     "a solucao final vale -1441 e pesa 38, nao -1441 e 37 como o metodo deixou"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leavings, FinalSolutionCheck, ::testing::ValuesIn(leavings),
+                         [](const ::testing::TestParamInfo<leaving_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
