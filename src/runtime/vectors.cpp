@@ -1,5 +1,6 @@
 #include "runtime/vectors.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -57,8 +58,11 @@ void free_vector(std::vector<long long>& v) {
 }
 
 void copy_vector(const std::vector<int>& src, std::vector<int>& dst, int n) {
-    for (int i = 0; i < n; i++) {
-        dst[i] = src[i];
+    // Two vectors never overlap, and one copied onto itself stays as it is:
+    // a block copy, where the loop the compiler could not prove free of
+    // overlap stayed one int at a time.
+    if (n > 0 && &src != &dst) {
+        std::memcpy(dst.data(), src.data(), static_cast<std::size_t>(n) * sizeof(int));
     }
 }
 
