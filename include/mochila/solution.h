@@ -15,13 +15,13 @@ constexpr long long force_one_pass = 9223372036854775807;
 // The same two marks in a method's objective type Fo (long long or wide_int):
 // an instance past 64 bits has objectives and moves below nothing_recorded.
 template <typename Fo>
-constexpr Fo lowest_objective = nothing_recorded;
+inline constexpr Fo lowest_objective = nothing_recorded;
 template <>
-constexpr wide_int lowest_objective<wide_int> = -static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
+inline constexpr wide_int lowest_objective<wide_int> = -static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
 template <typename Fo>
-constexpr Fo highest_objective = force_one_pass;
+inline constexpr Fo highest_objective = force_one_pass;
 template <>
-constexpr wide_int highest_objective<wide_int> = static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
+inline constexpr wide_int highest_objective<wide_int> = static_cast<wide_int>(~static_cast<wide_uint>(0) >> 1);
 
 // Loops over items in blocks of this many: a loop of a fixed count is one
 // that g++ -O2 makes into vector instructions.
