@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "mochila/wide.h"
+
 struct bound_item {
     std::int64_t w;  // >= 1
     std::int64_t p;
 };
-
-__extension__ typedef __int128 wide_int;
 
 // Whether a is strictly more efficient (profit per weight) than b; any type
 // with fields w >= 1 and p.

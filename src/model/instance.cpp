@@ -11,9 +11,8 @@
 
 arithmetic_width objective_width(long long weight_sum, long long benefit_sum, long long capacity) {
     // In 128 bits the test cannot overflow: |W| <= 2^63 and |W - C| <= 2^64.
-    __extension__ typedef __int128 i128;
-    i128 over = static_cast<i128>(weight_sum) - capacity;
-    i128 total = benefit_sum;
+    wide_int over = static_cast<wide_int>(weight_sum) - capacity;
+    wide_int total = benefit_sum;
     if (over > 0) {
         total += weight_sum * over;
     }
